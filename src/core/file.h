@@ -1,0 +1,67 @@
+// The one file access of the library: an unbuffered, read-only file whose
+// operations are virtual so that tests can derive from it to count them or to
+// make them fail.  One Read is one read of the operating system; one Seek is
+// one seek.
+#pragma once
+
+#include <cstdint>
+
+namespace avimemo {
+
+// Thrown by CFile::Seek on failure; SkipBytes is the only place that catches.
+class CFileException {
+ public:
+  explicit CFileException(int cause = 0) : cause_(cause) {}
+  int Cause() const { return cause_; }
+
+ private:
+  int cause_;
+};
+
+class CFile {
+ public:
+  enum SeekPosition { begin = 0, current = 1, end = 2 };
+
+  CFile();
+  virtual ~CFile();  // closes the file if it is still open
+  CFile(const CFile&) = delete;
+  CFile& operator=(const CFile&) = delete;
+
+  // Opens path for reading (other readers may hold it open too).  flags is
+  // kept for the shape of the call; only 0, read-only, is used.  Returns
+  // nonzero on success, zero on any failure; throws nothing.
+  virtual int Open(const char* path, unsigned flags);
+
+  // Delivers up to n bytes; fewer only at the end of the file or on an input
+  // error.  Throws nothing.
+  virtual uint32_t Read(void* buffer, uint32_t n);
+
+  // Moves by offset from origin; throws CFileException on failure.  Returns
+  // the new position.
+  virtual uint64_t Seek(int64_t offset, SeekPosition origin);
+
+  // The current position, 0 when no file is open.
+  virtual uint64_t GetPosition() const;
+
+  // The file's length in bytes, 0 when no file is open.
+  virtual uint64_t GetLength() const;
+
+  // Closes the file; closing a closed file does nothing.
+  virtual void Close();
+
+  virtual bool IsOpen() const;
+
+ private:
+#if defined(_WIN32)
+  void* handle_;
+#else
+  int fd_;
+#endif
+  // Kept here so that asking for them costs no system call: the position
+  // moves only through Read and Seek, and the length is asked once a walk.
+  uint64_t position_;
+  mutable uint64_t length_;
+  mutable bool lengthKnown_;
+};
+
+}  // namespace avimemo

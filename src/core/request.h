@@ -1,0 +1,34 @@
+// The request list through which an export tells the walker what it wants.
+#pragma once
+
+#include <cstdint>
+
+namespace avimemo {
+
+using RequestKind = uint32_t;
+
+// Header-list kinds.
+constexpr RequestKind REQ_IDIT = 0x01010100;
+constexpr RequestKind REQ_IART = 0x01020100;
+// Private kinds, answered from the camera's area inside "JUNK".
+constexpr RequestKind REQ_UCMT = 0x02010000;
+constexpr RequestKind REQ_MNRT = 0x02020000;
+constexpr RequestKind REQ_MEMO_ROOT = 0x02030100;
+constexpr RequestKind REQ_MEMO_ITEM = 0x02030200;
+
+struct ChunkRequest {
+  char tag[8];        // the wanted chunk's four characters and four NULs; never read
+  RequestKind kind;   // the walker dispatches on this alone
+  void* target;       // where the reader writes its answer; layout set by kind
+};
+
+// Which requests the memo container serves: indexes into the list, or -1.
+struct MemoIndexPair {
+  int32_t rootIndex;
+  int32_t itemIndex;
+};
+
+// Fills a request; tag is four characters.
+void MakeRequest(ChunkRequest& request, const char* tag, RequestKind kind, void* target);
+
+}  // namespace avimemo

@@ -1,0 +1,39 @@
+// The two primitives through which readers read or pass over payload bytes,
+// and the consumer's own read of a four-byte field.
+//
+// Counter rule: a primitive debits only the riffRemaining it is handed; the
+// consumer debits its own chunk counter by the same count afterwards.  The
+// operation that meets a failure closes the file before it returns.
+#pragma once
+
+#include <cstdint>
+
+#include "core/file.h"
+#include "core/status.h"
+
+namespace avimemo {
+
+// Reads exactly n bytes into buffer, which holds at least n + 1 bytes: on
+// success the n bytes followed by one NUL.  A short read closes the file and
+// returns ST_READ_FAILED with the counter untouched.  riffRemaining may be
+// null.
+Status ReadExact(CFile& file, uint8_t* buffer, uint32_t n, uint32_t* riffRemaining);
+
+// Passes over n bytes with one seek.  A failing seek closes the file and
+// returns ST_READ_FAILED with the counter untouched.
+Status SkipBytes(CFile& file, uint32_t n, uint32_t* riffRemaining);
+
+// A consumer's read of a tag, size or list type: one Read of 4 bytes into a
+// zeroed area of 5.  A short read closes the file (ST_READ_FAILED).  After a
+// full read riffRemaining and, when given, chunkRemaining are debited by 4.
+Status ReadField4(CFile& file, uint8_t (&area)[5], uint32_t* riffRemaining,
+                  uint32_t* chunkRemaining);
+
+// Called before a payload of n bytes is allocated: a payload larger than
+// what is left of the file closes it and gives ST_READ_FAILED (the status
+// its short read would give) so that no size a file declares turns into a
+// large allocation; n + 1 that does not fit in 32 bits gives ST_ALLOC_FAILED
+// with the file closed.
+Status CheckPayload(CFile& file, uint32_t n);
+
+}  // namespace avimemo

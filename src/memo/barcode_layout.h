@@ -1,0 +1,28 @@
+// The barcode record inside a memo item's data block:
+//   name ("BARCODE_2D_DATA" or "BARCODE_MODE3_DATA") ... ',' count ','
+//   then per field: length digits ',' and that many bytes.
+#pragma once
+
+#include <cstdint>
+
+#include "core/status.h"
+
+namespace avimemo {
+
+struct MemoItemTarget;
+
+// True when block (size bytes) begins with one of the two record names.
+bool IsBarcodeRecord(const uint8_t* block, uint32_t size);
+
+enum class LayoutResult {
+  kNotLaidOut,  // no comma, or nothing after it: the target keeps its values
+  kLaidOut,     // fieldCount, offsets, buffer and length written
+  kBadSize,     // a field longer than the rest of the block; length = bytes stored
+};
+
+// Lays the record's fields into target.buffer as NUL-separated strings with
+// their offsets; never writes past target.length bytes of buffer or past
+// target.offsetCapacity offsets, and reads only the size bytes of block.
+LayoutResult LayOutBarcodeFields(const uint8_t* block, uint32_t size, MemoItemTarget& target);
+
+}  // namespace avimemo

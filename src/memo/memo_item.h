@@ -1,0 +1,25 @@
+// A memo item segment: the next item of its chain and, when its data block
+// is a barcode record, the record's fields.
+#pragma once
+
+#include <cstdint>
+
+#include "core/reader.h"
+
+namespace avimemo {
+
+struct MemoItemTarget {
+  uint16_t itemNumber;      // in: which item segment, 1 = first after the root
+  uint16_t fieldCount;      // out: fields the record declares
+  uint8_t* buffer;          // in: receives the fields, NUL-separated
+  uint32_t length;          // in: capacity of buffer (at least 1); out: bytes stored
+  uint32_t* offsets;        // in: receives each started field's offset
+  uint16_t nextItem;        // out: next item of the chain, 0 for none
+  uint32_t offsetCapacity;  // in: the most offsets written
+};
+
+Status ReadMemoItem(CFile& file, int32_t index, const ChunkRequest* requests,
+                    uint32_t* memoRemaining, uint32_t* riffRemaining,
+                    uint32_t* pendingRequests);
+
+}  // namespace avimemo

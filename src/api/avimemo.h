@@ -89,6 +89,8 @@ extern "C" {
 /* GetAVIZMetaRootFile writes at most this many MemoItemEntry values: the
    largest item count a file can declare. */
 #define AVIMEMO_MAX_ITEM_ENTRIES 65535u
+/* GetAVIZMetaRootFileBC writes no offset at an index of this or above. */
+#define AVIMEMO_MAX_FIELD_OFFSETS 65535u
 
 /* The result of GetAVIZMetaStringInfo when the block holds no such string. */
 #define AVIMEMO_NO_STRING 65535
@@ -226,10 +228,13 @@ AVIMEMO_API int32_t AVIMEMO_CALL GetAVIZMetaRootFile(const char *path,
  *               missing or is no barcode record, length is the capacity and
  *               buffer is untouched.
  *   offsets     written: for each field started, its first byte's offset from
- *               the start of its own item's stretch of the block.  The caller
- *               provides min(declared fields, capacity + 1) entries; the
- *               function never starts more fields than that.  Use
- *               GetAVIZMetaRootFileBCEx for an explicit bound.
+ *               the start of its own item's stretch of the block; an item's
+ *               offsets follow those of the fields the earlier items declared.
+ *               The caller provides one entry for every field the chain
+ *               declares; at most AVIMEMO_MAX_FIELD_OFFSETS (65535) entries
+ *               are ever written, so a caller that cannot know the count
+ *               provides that many (262,140 bytes) or calls
+ *               GetAVIZMetaRootFileBCEx.
  * The chain ends at a next-item number of 0, at an item already read in this
  * call, when the buffer is full, or when a walk fails.
  * Result: always 0.

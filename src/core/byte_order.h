@@ -21,7 +21,7 @@ inline uint32_t ReadLE32(const uint8_t* p) {
 }
 
 // Four-character tags compare byte for byte, case-sensitive.
-inline bool TagIs(const uint8_t* p, const char (&tag)[5]) {
+inline bool TagIs(const uint8_t* p, const char* tag) {
   return p[0] == static_cast<uint8_t>(tag[0]) && p[1] == static_cast<uint8_t>(tag[1]) &&
          p[2] == static_cast<uint8_t>(tag[2]) && p[3] == static_cast<uint8_t>(tag[3]);
 }

@@ -1,0 +1,17 @@
+// GetAVIMemoFile: the user comment and its character code.
+#include "api/avimemo.h"
+#include "chunks/user_comment.h"
+#include "core/walker.h"
+
+using namespace avimemo;
+
+extern "C" AVIMEMO_API int32_t AVIMEMO_CALL GetAVIMemoFile(const char* path, int16_t* charCode,
+                                                           char* text) {
+  UserCommentTarget target = {charCode, reinterpret_cast<uint8_t*>(text)};
+  ChunkRequest request;
+  MakeRequest(request, "ucmt", REQ_UCMT, &target);
+  // The comment reaches the caller only through the reader; a walk that
+  // fails leaves the caller's variables as they were.
+  ScanAviFile(path, &request, 1);
+  return 0;
+}

@@ -1,0 +1,42 @@
+// GetAVIZMetaRootFile and GetAVIZMetaRootFileEx: the memo root record.
+#include "api/avimemo.h"
+#include "core/walker.h"
+#include "memo/memo_root.h"
+
+using namespace avimemo;
+
+namespace {
+
+int32_t ReadRoot(const char* path, uint16_t* itemCount, int16_t* charCode,
+                 uint16_t* text1Length, char* text1, uint16_t* text2Length, char* text2,
+                 MemoItemEntry* itemEntries, uint32_t entryCapacity) {
+  MemoRootTarget target = {itemCount,
+                           charCode,
+                           text1Length,
+                           reinterpret_cast<uint8_t*>(text1),
+                           text2Length,
+                           reinterpret_cast<uint8_t*>(text2),
+                           itemEntries,
+                           entryCapacity};
+  ChunkRequest request;
+  MakeRequest(request, "cmem", REQ_MEMO_ROOT, &target);
+  ScanAviFile(path, &request, 1);
+  return 0;
+}
+
+}  // namespace
+
+extern "C" AVIMEMO_API int32_t AVIMEMO_CALL GetAVIZMetaRootFile(
+    const char* path, uint16_t* itemCount, int16_t* charCode, uint16_t* text1Length,
+    char* text1, uint16_t* text2Length, char* text2, MemoItemEntry* itemEntries) {
+  return ReadRoot(path, itemCount, charCode, text1Length, text1, text2Length, text2,
+                  itemEntries, AVIMEMO_MAX_ITEM_ENTRIES);
+}
+
+extern "C" AVIMEMO_API int32_t AVIMEMO_CALL GetAVIZMetaRootFileEx(
+    const char* path, uint16_t* itemCount, int16_t* charCode, uint16_t* text1Length,
+    char* text1, uint16_t* text2Length, char* text2, MemoItemEntry* itemEntries,
+    uint32_t entryCapacity) {
+  return ReadRoot(path, itemCount, charCode, text1Length, text1, text2Length, text2,
+                  itemEntries, entryCapacity);
+}

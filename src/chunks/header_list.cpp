@@ -1,0 +1,116 @@
+#include "chunks/header_list.h"
+
+#include "api/host_copy.h"
+#include "chunks/payload.h"
+#include "core/byte_order.h"
+#include "core/stream.h"
+
+namespace avimemo {
+namespace {
+
+// What one list reader knows: a tag passed over by a fixed count without
+// reading its size, tags passed over by their size, and the wanted tag.
+struct ListTags {
+  const char* fixedTag;  // or nullptr
+  uint32_t fixedSkip;
+  const char* const* sizedTags;
+  int sizedCount;
+  const char* wantedTag;
+};
+
+bool IsSized(const ListTags& tags, const uint8_t* tag) {
+  for (int i = 0; i < tags.sizedCount; ++i) {
+    if (TagIs(tag, tags.sizedTags[i])) return true;
+  }
+  return false;
+}
+
+// Reads the wanted chunk into the request's target.  Returns ST_OK with
+// *served false when the chunk does not fit in what is left of the list.
+Status ReadWanted(CFile& file, void* target, uint32_t* chunkRemaining, uint32_t* riffRemaining,
+                  uint32_t* pendingRequests) {
+  if (4 > *chunkRemaining) return ST_OK;
+  uint8_t field[5];
+  Status st = ReadExact(file, field, 4, riffRemaining);
+  if (st != ST_OK) return st;
+  *chunkRemaining -= 4;
+  uint32_t size = ReadLE32(field);
+  if (size > *chunkRemaining) return ST_OK;
+
+  ScratchBuffer payload;
+  st = ReadPayload(file, size, payload, chunkRemaining, riffRemaining);
+  if (st != ST_OK) return st;
+  CopyToHost(target, kListTextCap, payload.data(), size);
+  --*pendingRequests;
+  return ST_OK;
+}
+
+// Walks the list's sub-chunks up to the wanted one.  Any other four bytes are
+// stepped over as a tag of their own.  No step consumes more than the list
+// still holds: when the rest is too short, the loop stops and the rest is
+// passed over with the request unserved.
+Status ScanList(CFile& file, const ListTags& tags, void* target, uint32_t* chunkRemaining,
+                uint32_t* riffRemaining, uint32_t* pendingRequests) {
+  uint8_t tag[5];
+  while (*chunkRemaining >= 4) {
+    Status st = ReadField4(file, tag, riffRemaining, chunkRemaining);
+    if (st != ST_OK) return st;
+    if (tags.fixedTag != nullptr && TagIs(tag, tags.fixedTag)) {
+      if (tags.fixedSkip > *chunkRemaining) return ST_OK;
+      st = SkipBytes(file, tags.fixedSkip, riffRemaining);
+      if (st != ST_OK) return st;
+      *chunkRemaining -= tags.fixedSkip;
+    } else if (IsSized(tags, tag)) {
+      if (4 > *chunkRemaining) return ST_OK;
+      st = ReadField4(file, tag, riffRemaining, chunkRemaining);
+      if (st != ST_OK) return st;
+      uint32_t size = ReadLE32(tag);
+      if (size > *chunkRemaining) return ST_OK;
+      st = SkipBytes(file, size, riffRemaining);
+      if (st != ST_OK) return st;
+      *chunkRemaining -= size;
+    } else if (TagIs(tag, tags.wantedTag)) {
+      return ReadWanted(file, target, chunkRemaining, riffRemaining, pendingRequests);
+    }
+  }
+  return ST_OK;
+}
+
+Status ReadList(CFile& file, const ListTags& tags, int32_t index, const ChunkRequest* requests,
+                uint32_t* chunkRemaining, uint32_t* riffRemaining, uint32_t* pendingRequests) {
+  if (index != -1 && *chunkRemaining != 0) {
+    Status st = ScanList(file, tags, requests[index].target, chunkRemaining, riffRemaining,
+                         pendingRequests);
+    if (st != ST_OK) return st;
+  }
+  if (*chunkRemaining == 0) return ST_OK;
+  Status st = SkipBytes(file, *chunkRemaining, riffRemaining);
+  *chunkRemaining = 0;
+  return st;
+}
+
+const char* const kHeaderSized[] = {"LIST"};
+const char* const kInfoSized[] = {"INAM", "IGNR", "ICMT", "ICOP", "ISFT"};
+
+// The AVI main header "avih" has a fixed 56-byte body; with its size field
+// that is 60 bytes, passed over without reading the size.
+const ListTags kHeaderTags = {"avih", 60, kHeaderSized, 1, "IDIT"};
+const ListTags kInfoTags = {nullptr, 0, kInfoSized, 5, "IART"};
+
+}  // namespace
+
+Status ReadHeaderList(CFile& file, int32_t index, const ChunkRequest* requests,
+                      uint32_t* chunkRemaining, uint32_t* riffRemaining,
+                      uint32_t* pendingRequests) {
+  return ReadList(file, kHeaderTags, index, requests, chunkRemaining, riffRemaining,
+                  pendingRequests);
+}
+
+Status ReadInfoList(CFile& file, int32_t index, const ChunkRequest* requests,
+                    uint32_t* chunkRemaining, uint32_t* riffRemaining,
+                    uint32_t* pendingRequests) {
+  return ReadList(file, kInfoTags, index, requests, chunkRemaining, riffRemaining,
+                  pendingRequests);
+}
+
+}  // namespace avimemo

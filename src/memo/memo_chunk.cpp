@@ -1,0 +1,67 @@
+#include "memo/memo_chunk.h"
+
+#include "core/byte_order.h"
+#include "core/stream.h"
+#include "memo/memo_io.h"
+#include "memo/memo_item.h"
+#include "memo/memo_root.h"
+
+namespace avimemo {
+namespace {
+
+// Runs one segment reader and debits the private area's counter by what it
+// consumed of the memo payload.
+template <typename Reader>
+Status RunSegment(Reader reader, uint32_t* memoRemaining, uint32_t* chunkRemaining) {
+  uint32_t before = *memoRemaining;
+  Status st = reader();
+  *chunkRemaining -= before - *memoRemaining;
+  return st;
+}
+
+}  // namespace
+
+Status ReadMemoChunk(CFile& file, const MemoIndexPair* pair, const ChunkRequest* requests,
+                     uint32_t* chunkRemaining, uint32_t* riffRemaining,
+                     uint32_t* pendingRequests) {
+  uint8_t field[5];
+  Status st = ReadField4(file, field, riffRemaining, chunkRemaining);
+  if (st != ST_OK) return st;
+  uint32_t memoRemaining = ReadLE32(field);
+
+  if (pair->rootIndex != -1 || pair->itemIndex != -1) {
+    st = RunSegment(
+        [&] {
+          return ReadMemoRoot(file, pair->rootIndex, requests, &memoRemaining, riffRemaining,
+                              pendingRequests);
+        },
+        &memoRemaining, chunkRemaining);
+    if (st == ST_OK && pair->itemIndex != -1) {
+      const MemoItemTarget* target =
+          static_cast<const MemoItemTarget*>(requests[pair->itemIndex].target);
+      // Item segments carry no number: theirs is their position after the root.
+      for (uint32_t position = 1; memoRemaining != 0 && st == ST_OK; ++position) {
+        bool wanted = position == target->itemNumber;
+        st = RunSegment(
+            [&] {
+              return ReadMemoItem(file, wanted ? pair->itemIndex : -1,
+                                  wanted ? requests : nullptr, &memoRemaining, riffRemaining,
+                                  pendingRequests);
+            },
+            &memoRemaining, chunkRemaining);
+        if (wanted) break;
+      }
+    }
+    // A segment that does not fit in the payload ends the memo: what is
+    // left of the payload is passed over.
+    if (st == ST_MEMO_OVERRUN) st = ST_OK;
+    if (st != ST_OK) return st;
+  }
+
+  if (memoRemaining == 0) return ST_OK;
+  st = SkipBytes(file, memoRemaining, riffRemaining);
+  if (st == ST_OK) *chunkRemaining -= memoRemaining;
+  return st;
+}
+
+}  // namespace avimemo

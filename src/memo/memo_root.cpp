@@ -1,0 +1,156 @@
+#include "memo/memo_root.h"
+
+#include <cstring>
+
+#include "api/host_copy.h"
+#include "chunks/char_code.h"
+#include "core/byte_order.h"
+#include "core/scratch.h"
+#include "core/stream.h"
+#include "memo/memo_io.h"
+#include "memo/segment_header.h"
+
+namespace avimemo {
+namespace {
+
+// The segment being read: what is left of it and of the memo payload.
+struct RootSegment {
+  CFile& file;
+  uint32_t* memoRemaining;
+  uint32_t* riffRemaining;
+  int64_t segmentLeft;
+  uint8_t area[21];
+
+  Status Read(uint32_t n) {
+    Status st = MemoRead(file, area, n, memoRemaining, riffRemaining);
+    if (st == ST_OK) segmentLeft -= n;
+    return st;
+  }
+  Status Skip(uint32_t n) {
+    Status st = MemoSkip(file, n, memoRemaining, riffRemaining);
+    if (st == ST_OK) segmentLeft -= n;
+    return st;
+  }
+  // A variable-length field read whole into its own scratch buffer.
+  Status ReadField(uint32_t n, ScratchBuffer& buffer) {
+    if (n > *memoRemaining) return ST_MEMO_OVERRUN;
+    Status st = CheckPayload(file, n);
+    if (st != ST_OK) return st;
+    if (!buffer.Allocate(static_cast<size_t>(n) + 1)) {
+      file.Close();
+      return ST_ALLOC_FAILED;
+    }
+    st = MemoRead(file, buffer.data(), n, memoRemaining, riffRemaining);
+    if (st != ST_OK) return st;
+    segmentLeft -= n;
+    return ST_OK;
+  }
+  // The length of the field whose 4-byte head is in area: its BE16 value
+  // counts its own two bytes.
+  uint32_t FieldLength() const { return static_cast<uint32_t>(ReadBE16(area + 2)) - 2u; }
+};
+
+// Reads a text field of length into text (capped at 2048), writing the
+// declared length first and the capped one once the text is stored.
+Status ReadText(RootSegment& seg, uint16_t length, uint16_t* hostLength, uint8_t* hostText) {
+  *hostLength = length;
+  ScratchBuffer text;
+  Status st = seg.ReadField(length, text);
+  if (st != ST_OK) return st;
+  uint16_t stored = length > kMemoTextCap ? static_cast<uint16_t>(kMemoTextCap) : length;
+  *hostLength = stored;
+  CopyToHost(hostText, kMemoTextCap, text.data(), stored);
+  return ST_OK;
+}
+
+Status ReadRootFields(RootSegment& seg, const MemoRootTarget& target, uint32_t* pendingRequests) {
+  // Item count, character-code name, a free pair and the first length.
+  Status st = seg.Read(14);
+  if (st != ST_OK) return st;
+  *target.itemCount = ReadBE16(seg.area);
+  *target.charCode = IdentifyCharCode(seg.area + 2);
+  uint16_t text1Length = static_cast<uint16_t>(ReadBE16(seg.area + 12) - 2u);
+  st = ReadText(seg, text1Length, target.text1Length, target.text1);
+  if (st != ST_OK) return st;
+
+  st = seg.Read(4);
+  if (st != ST_OK) return st;
+  uint16_t text2Length = static_cast<uint16_t>(ReadBE16(seg.area + 2) - 2u);
+  st = ReadText(seg, text2Length, target.text2Length, target.text2);
+  if (st != ST_OK) return st;
+
+  // A field passed over unread; one larger than the rest of the file is
+  // refused, the file staying open.
+  st = seg.Read(4);
+  if (st != ST_OK) return st;
+  uint32_t skipped = seg.FieldLength();
+  if (skipped > *seg.riffRemaining) return ST_ALLOC_FAILED;
+  st = seg.Skip(skipped);
+  if (st != ST_OK) return st;
+
+  st = seg.Read(4);
+  if (st != ST_OK) return st;
+  uint32_t tableSize = seg.FieldLength();
+  ScratchBuffer table;
+  st = seg.ReadField(tableSize, table);
+  if (st != ST_OK) return st;
+
+  // Entry i is taken from the table when its four bytes lie inside it.
+  uint32_t left = tableSize;
+  for (uint32_t i = 0; i < *target.itemCount && i < target.entryCapacity; ++i) {
+    MemoItemEntry entry = {0, 0};
+    if (left >= 4) {
+      entry = DecodeItemEntry(table.data() + 4 * static_cast<size_t>(i));
+      left -= 4;
+    }
+    target.itemEntries[i] = entry;
+  }
+  table.Release();
+  --*pendingRequests;
+  return ST_OK;
+}
+
+bool AllZero(const uint8_t* bytes, size_t n) {
+  for (size_t i = 0; i < n; ++i) {
+    if (bytes[i] != 0) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+MemoItemEntry DecodeItemEntry(const uint8_t* entryBytes) {
+  MemoItemEntry entry = {0, 0};
+  if (entryBytes[0] != 0) return entry;
+  entry.primary = static_cast<int8_t>(entryBytes[1]);
+  entry.secondary = entryBytes[2] != 0 ? int16_t{255} : int16_t{static_cast<int8_t>(entryBytes[3])};
+  return entry;
+}
+
+Status ReadMemoRoot(CFile& file, int32_t index, const ChunkRequest* requests,
+                    uint32_t* memoRemaining, uint32_t* riffRemaining,
+                    uint32_t* pendingRequests) {
+  RootSegment seg{file, memoRemaining, riffRemaining, 0, {}};
+  if (kMemoSegmentHeaderSize > *memoRemaining) return ST_MEMO_OVERRUN;
+  Status st = ReadExact(file, seg.area, kMemoSegmentHeaderSize, riffRemaining);
+  if (st != ST_OK) return st;
+  // A root segment of zeros is refused before anything else of it is read.
+  if (AllZero(seg.area, kMemoSegmentHeaderSize)) return ST_ALLOC_FAILED;
+  *memoRemaining -= kMemoSegmentHeaderSize;
+
+  MemoSegmentHeader header = ParseMemoSegmentHeader(seg.area);
+  seg.segmentLeft = static_cast<int64_t>(header.length) - 18;
+  st = seg.Skip(MemoHeaderExtension(header));
+  if (st != ST_OK) return st;
+
+  if (index != -1) {
+    const MemoRootTarget& target = *static_cast<const MemoRootTarget*>(requests[index].target);
+    st = ReadRootFields(seg, target, pendingRequests);
+    if (st != ST_OK) return st;
+  }
+  // Fields that ran past the segment's end leave nothing of it to pass over.
+  if (seg.segmentLeft <= 0) return ST_OK;
+  return MemoSkip(file, static_cast<uint32_t>(seg.segmentLeft), memoRemaining, riffRemaining);
+}
+
+}  // namespace avimemo

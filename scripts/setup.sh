@@ -1,0 +1,96 @@
+#!/usr/bin/env bash
+# Installs what building and testing avimemo needs on Debian 12 (bookworm).
+# Idempotent: packages already installed are left alone, and when nothing is
+# missing the script touches neither the network nor the package lists.
+#
+#   bash scripts/setup.sh               # build and test dependencies
+#   bash scripts/setup.sh --with-peers  # also the tools the benchmarks compare
+#                                       # against (not needed by the tests)
+set -euo pipefail
+
+packages=(
+  build-essential cmake g++ clang
+  libclang-rt-14-dev           # libFuzzer and the sanitizer runtimes for clang
+  libgtest-dev libgmock-dev libbenchmark-dev
+  g++-mingw-w64-i686 binutils-mingw-w64-i686   # the 32-bit Windows DLL
+  wine wine32:i386             # runs the Windows test host
+  ffmpeg                       # writes real AVI movies for tests and samples
+  python3
+)
+peer_packages=(mediainfo hyperfine)
+
+usage() { sed -n '2,8s/^# \{0,1\}//p' "$0"; }
+
+for arg in "$@"; do
+  case "$arg" in
+    --with-peers) packages+=("${peer_packages[@]}") ;;
+    -h|--help) usage; exit 0 ;;
+    *) echo "setup.sh: unknown option '$arg'" >&2; usage >&2; exit 2 ;;
+  esac
+done
+
+# "ii" is the only state of an installed package: dpkg -s also succeeds for a
+# package that was removed but left its configuration files behind.
+is_installed() {
+  local status
+  status=$(dpkg-query -W -f='${db:Status-Abbrev}' "$1" 2>/dev/null) || return 1
+  [[ $status == ii* ]]
+}
+
+needs_i386() { ! dpkg --print-foreign-architectures | grep -qx i386; }
+
+missing=()
+for p in "${packages[@]}"; do
+  is_installed "$p" || missing+=("$p")
+done
+
+if [[ ${#missing[@]} -eq 0 ]] && ! needs_i386; then
+  echo "setup: all ${#packages[@]} packages present"
+  exit 0
+fi
+
+if [[ $(id -u) -ne 0 ]]; then
+  if command -v sudo >/dev/null 2>&1; then
+    as_root=(sudo)
+  else
+    echo "setup: missing ${missing[*]} and not root (no sudo); run as root" >&2
+    exit 1
+  fi
+else
+  as_root=()
+fi
+
+log=$(mktemp -t avimemo-setup.XXXXXX)
+trap 'rm -f "$log"' EXIT
+run_logged() {
+  if ! "${as_root[@]}" "$@" >>"$log" 2>&1; then
+    echo "setup: failed: $*" >&2
+    tail -n 40 "$log" >&2
+    exit 1
+  fi
+}
+
+if needs_i386; then
+  echo "setup: enabling the i386 architecture (for wine32)"
+  run_logged dpkg --add-architecture i386
+fi
+
+export DEBIAN_FRONTEND=noninteractive
+echo "setup: installing ${missing[*]:-nothing (package lists only)}"
+apt_opts=(-y -q -o Dpkg::Use-Pty=0 -o Acquire::Retries=3)
+run_logged apt-get "${apt_opts[@]}" update
+if [[ ${#missing[@]} -gt 0 ]]; then
+  run_logged env DEBIAN_FRONTEND=noninteractive \
+    apt-get "${apt_opts[@]}" install --no-install-recommends "${missing[@]}"
+fi
+
+still_missing=()
+for p in "${missing[@]}"; do
+  is_installed "$p" || still_missing+=("$p")
+done
+if [[ ${#still_missing[@]} -gt 0 ]]; then
+  echo "setup: still not installed: ${still_missing[*]}" >&2
+  tail -n 40 "$log" >&2
+  exit 1
+fi
+echo "setup: done"

@@ -1,0 +1,58 @@
+# Tests of the 32-bit Windows DLL, run from the native build: the export and
+# import tables of avimemo.dll, and the Windows test host under Wine.
+#
+# AVIMEMO_WIN32_DIR names a built cross tree (see scripts/test.sh):
+#   cmake -S . -B build-win32 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake
+#   cmake --build build-win32
+#   cmake -S . -B build -DAVIMEMO_WIN32_DIR=$PWD/build-win32
+# Without it no test of the DLL is registered.
+
+if(WIN32)
+  return()
+endif()
+
+set(AVIMEMO_WIN32_DIR "" CACHE PATH
+    "Built Windows cross tree whose avimemo.dll the Wine tests check (empty: no such tests)")
+if(NOT AVIMEMO_WIN32_DIR)
+  return()
+endif()
+get_filename_component(_win32_dir "${AVIMEMO_WIN32_DIR}" ABSOLUTE)
+
+enable_testing()
+set(_host_src ${CMAKE_CURRENT_SOURCE_DIR}/tests/host)
+set(_wine_dir ${CMAKE_CURRENT_BINARY_DIR}/wine-host)
+set(_wine_prefix ${_wine_dir}/prefix)
+set(_wine_fixtures ${_wine_dir}/fixtures)
+
+find_program(AVIMEMO_MINGW_OBJDUMP i686-w64-mingw32-objdump)
+if(NOT AVIMEMO_MINGW_OBJDUMP)
+  set(AVIMEMO_MINGW_OBJDUMP i686-w64-mingw32-objdump)
+endif()
+find_program(AVIMEMO_BASH bash REQUIRED)
+
+add_test(NAME dll_exports
+  COMMAND ${CMAKE_COMMAND} -E env OBJDUMP=${AVIMEMO_MINGW_OBJDUMP}
+          ${AVIMEMO_BASH} ${_host_src}/check_exports.sh exports ${_win32_dir}/avimemo.dll
+          ${CMAKE_CURRENT_SOURCE_DIR}/src/api/avimemo.def ${_host_src}/exports.txt)
+add_test(NAME dll_imports
+  COMMAND ${CMAKE_COMMAND} -E env OBJDUMP=${AVIMEMO_MINGW_OBJDUMP}
+          ${AVIMEMO_BASH} ${_host_src}/check_exports.sh imports ${_win32_dir}/avimemo.dll)
+
+# One Wine prefix for all host runs: made once by wine_prepare (the first
+# start of Wine in it takes several seconds), stopped by wine_finish.
+add_test(NAME wine_prepare
+  COMMAND ${AVIMEMO_BASH} ${_host_src}/wine_run.sh prepare ${_wine_prefix} ${_wine_fixtures})
+add_test(NAME wine_host
+  COMMAND ${AVIMEMO_BASH} ${_host_src}/wine_run.sh run ${_wine_prefix}
+          ${_win32_dir}/host.exe ${_wine_fixtures})
+add_test(NAME wine_host_linked
+  COMMAND ${AVIMEMO_BASH} ${_host_src}/wine_run.sh run ${_wine_prefix}
+          ${_win32_dir}/host_linked.exe ${_wine_fixtures})
+add_test(NAME wine_finish
+  COMMAND ${AVIMEMO_BASH} ${_host_src}/wine_run.sh finish ${_wine_prefix})
+
+set_tests_properties(wine_prepare PROPERTIES FIXTURES_SETUP wine_prefix TIMEOUT 300)
+set_tests_properties(wine_finish PROPERTIES FIXTURES_CLEANUP wine_prefix TIMEOUT 60)
+set_tests_properties(wine_host wine_host_linked PROPERTIES
+  FIXTURES_REQUIRED wine_prefix TIMEOUT 120 LABELS "wine")
+set_tests_properties(dll_exports dll_imports PROPERTIES LABELS "dll")

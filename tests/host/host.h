@@ -1,0 +1,135 @@
+/*
+ * The Windows test host: a 32-bit console program that uses avimemo.dll the
+ * way a foreign application does, through the exported names and ordinals
+ * and the standard calling convention, and checks what the DLL writes into
+ * the host's own buffers.
+ *
+ * Nothing of the library is compiled in.  The function pointer types below
+ * are the host's own declarations of the exported interface; they are kept
+ * apart from avimemo.h on purpose, so that a change of the header that breaks
+ * the binary interface shows up here as a failure instead of being followed
+ * silently.
+ */
+#ifndef AVIMEMO_HOST_H
+#define AVIMEMO_HOST_H
+
+#include <stddef.h>
+#include <stdint.h>
+
+#define HOST_CALL __stdcall
+
+typedef int32_t (HOST_CALL *GetAVIMemoFile_fn)(const char *path, int16_t *charCode,
+                                               char *text);
+typedef int32_t (HOST_CALL *GetAVIMemoFileInfo_fn)(const char *path, void *info);
+typedef int32_t (HOST_CALL *GetAVIZMetaRootFile_fn)(const char *path, uint16_t *itemCount,
+                                                    int16_t *charCode, uint16_t *text1Length,
+                                                    char *text1, uint16_t *text2Length,
+                                                    char *text2, void *itemEntries);
+typedef int32_t (HOST_CALL *GetAVIZMetaRootFileBC_fn)(const char *path, const uint16_t *firstItem,
+                                                      uint16_t *fieldCount, char *buffer,
+                                                      uint32_t *length, uint32_t *offsets);
+typedef int32_t (HOST_CALL *GetAVIZMetaStringInfo_fn)(const char *block,
+                                                      const uint16_t *blockLength,
+                                                      const uint16_t *stringIndex, char *dest,
+                                                      uint16_t *stringLength);
+typedef int32_t (HOST_CALL *GetAVIZMetaRootFileEx_fn)(const char *path, uint16_t *itemCount,
+                                                      int16_t *charCode, uint16_t *text1Length,
+                                                      char *text1, uint16_t *text2Length,
+                                                      char *text2, void *itemEntries,
+                                                      uint32_t entryCapacity);
+typedef int32_t (HOST_CALL *GetAVIZMetaRootFileBCEx_fn)(const char *path,
+                                                        const uint16_t *firstItem,
+                                                        uint16_t *fieldCount, char *buffer,
+                                                        uint32_t *length, uint32_t *offsets,
+                                                        uint32_t offsetCapacity);
+
+/* The entry points of the loaded DLL, by export. */
+typedef struct Exports {
+    GetAVIMemoFile_fn GetAVIMemoFile;
+    GetAVIMemoFileInfo_fn GetAVIMemoFileInfo;
+    GetAVIZMetaRootFile_fn GetAVIZMetaRootFile;
+    GetAVIZMetaRootFileBC_fn GetAVIZMetaRootFileBC;
+    GetAVIZMetaStringInfo_fn GetAVIZMetaStringInfo;
+    GetAVIZMetaRootFileEx_fn GetAVIZMetaRootFileEx;
+    GetAVIZMetaRootFileBCEx_fn GetAVIZMetaRootFileBCEx;
+} Exports;
+
+/* One export of the DLL: its ordinal, its name, its slot in Exports and the
+   number of 32-bit arguments it takes (which the callee removes). */
+typedef struct ExportInfo {
+    unsigned ordinal;
+    const char *name;
+    size_t slot;
+    unsigned argCount;
+} ExportInfo;
+
+extern const ExportInfo kExports[];
+extern const size_t kExportCount;
+
+/* ---- Results ---------------------------------------------------------- */
+
+/* One named check: passed unless host_fail was called while it ran. */
+void host_begin(const char *what, ...);
+void host_fail(const char *fmt, ...);
+/* Returns nonzero when the check started by the last host_begin passed. */
+int host_end(void);
+void host_summary(int *passed, int *failed);
+
+/* Compares n bytes; on a mismatch reports the first differing offsets. */
+int host_expect_bytes(const char *what, const void *actual, const void *expected, size_t n);
+
+/* ---- Calling convention ----------------------------------------------- */
+
+/* Calls fn with argCount 32-bit arguments the way a standard-convention
+   caller does and returns how many bytes the stack pointer is off once fn
+   has returned: 0 when fn removed exactly its arguments.  *result receives
+   fn's return value. */
+int32_t host_stack_imbalance(void *fn, const uint32_t *args, unsigned argCount,
+                             int32_t *result);
+
+/* ---- Expectations file -------------------------------------------------- */
+
+/* A line of the expectations file, split at blanks: fields[0] names the check. */
+typedef struct ExpectLine {
+    const char *dir;      /* directory of the expectations file, with '/' */
+    const char *source;   /* file:line, for messages */
+    char **fields;
+    int fieldCount;
+} ExpectLine;
+
+/* Builds dir/name into out (size cap); returns 0 when it does not fit. */
+int host_path(char *out, size_t cap, const char *dir, const char *name);
+
+/* Decodes a field of hex digit pairs into out (at most cap bytes); returns the
+   byte count, or -1 when the field is not hex or too long. */
+long host_unhex(const char *field, unsigned char *out, size_t cap);
+
+/* A check of one export, run for every expectations line whose first field is
+   the check's keyword. */
+typedef void (*LineCheck)(const Exports *dll, const ExpectLine *line);
+
+typedef struct LineCheckInfo {
+    const char *keyword;
+    unsigned ordinal;
+    LineCheck check;
+} LineCheckInfo;
+
+/* Runs every line of the expectations file at path.  Returns the number of
+   lines run, or -1 when the file cannot be read or holds a line that no check
+   knows (which counts as a failure of the run). */
+long host_run_expectations(const Exports *dll, const char *path);
+
+/* Calls each export once on a file that does not exist and checks that it
+   returns with the caller's stack as it was before the arguments were pushed.
+   Returns the number of exports that do not. */
+int host_check_calling_convention(const Exports *dll, const char *missingPath);
+
+/* Runs the calling-convention checks and every expectations file named in
+   argv (a .txt file, or a directory holding expect.txt), prints the summary
+   line and returns the process exit code: 0 only when every check passed. */
+int host_run(const Exports *dll, int argc, char **argv);
+
+/* host_ucmt.c */
+void check_ucmt_line(const Exports *dll, const ExpectLine *line);
+
+#endif

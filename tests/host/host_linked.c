@@ -1,0 +1,44 @@
+/* host_linked.exe: the same checks as host.exe, in a program linked against
+ * the import library with the public header, as a host application built
+ * against the SDK of the library is.  Proves that the header's declarations
+ * and the import library agree with the DLL: the program only starts when
+ * the loader resolves every import of avimemo.dll.
+ *
+ *   host_linked.exe EXPECTATIONS... */
+#include <windows.h>
+
+#include <stdio.h>
+#include <string.h>
+
+#include "avimemo.h"
+#include "host.h"
+
+int main(int argc, char **argv) {
+    Exports exports;
+    HMODULE dll = GetModuleHandleA("avimemo.dll");
+    size_t i;
+
+    exports.GetAVIMemoFile = (GetAVIMemoFile_fn)GetAVIMemoFile;
+    exports.GetAVIMemoFileInfo = (GetAVIMemoFileInfo_fn)(void *)GetAVIMemoFileInfo;
+    exports.GetAVIZMetaRootFile = (GetAVIZMetaRootFile_fn)(void *)GetAVIZMetaRootFile;
+    exports.GetAVIZMetaRootFileBC = (GetAVIZMetaRootFileBC_fn)GetAVIZMetaRootFileBC;
+    exports.GetAVIZMetaStringInfo = (GetAVIZMetaStringInfo_fn)GetAVIZMetaStringInfo;
+    exports.GetAVIZMetaRootFileEx = (GetAVIZMetaRootFileEx_fn)(void *)GetAVIZMetaRootFileEx;
+    exports.GetAVIZMetaRootFileBCEx = (GetAVIZMetaRootFileBCEx_fn)GetAVIZMetaRootFileBCEx;
+
+    /* Each import must land on the function that the DLL exports under the
+       same name: a wrong name in the import library would bind elsewhere or
+       not at all. */
+    for (i = 0; i < kExportCount; i++) {
+        const ExportInfo *e = &kExports[i];
+        void *imported, *exported = NULL;
+        memcpy(&imported, (const char *)&exports + e->slot, sizeof imported);
+        if (dll) exported = (void *)GetProcAddress(dll, e->name);
+        host_begin("the import of %s is the DLL's export of that name", e->name);
+        if (dll == NULL) host_fail("avimemo.dll is not loaded in the process");
+        else if (imported != exported)
+            host_fail("import %p, export %p", imported, exported);
+        host_end();
+    }
+    return host_run(&exports, argc - 1, argv + 1);
+}

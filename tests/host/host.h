@@ -105,13 +105,16 @@ int host_path(char *out, size_t cap, const char *dir, const char *name);
 long host_unhex(const char *field, unsigned char *out, size_t cap);
 
 /* A check of one export, run for every expectations line whose first field is
-   the check's keyword. */
+   the check's keyword, and optionally once more after all files have run
+   (for checks over all of an export's cases, e.g. from several threads). */
 typedef void (*LineCheck)(const Exports *dll, const ExpectLine *line);
+typedef void (*FinalCheck)(const Exports *dll);
 
 typedef struct LineCheckInfo {
     const char *keyword;
     unsigned ordinal;
     LineCheck check;
+    FinalCheck finish; /* may be NULL */
 } LineCheckInfo;
 
 /* Runs every line of the expectations file at path.  Returns the number of
@@ -131,5 +134,6 @@ int host_run(const Exports *dll, int argc, char **argv);
 
 /* host_ucmt.c */
 void check_ucmt_line(const Exports *dll, const ExpectLine *line);
+void check_ucmt_threads(const Exports *dll);
 
 #endif

@@ -142,7 +142,7 @@ long host_unhex(const char *field, unsigned char *out, size_t cap) {
 /* One entry per export that has behaviour checks; the first field of an
    expectations line selects the entry. */
 static const LineCheckInfo kLineChecks[] = {
-    {"ucmt", 1, check_ucmt_line},
+    {"ucmt", 1, check_ucmt_line, check_ucmt_threads},
 };
 
 #define MAX_FIELDS 16
@@ -334,6 +334,11 @@ int host_run(const Exports *dll, int argc, char **argv) {
     if (lines == 0 && !broken) {
         printf("FAIL the expectations files hold no check\n");
         broken = 1;
+    }
+    if (!broken) {
+        size_t k;
+        for (k = 0; k < sizeof kLineChecks / sizeof kLineChecks[0]; k++)
+            if (kLineChecks[k].finish) kLineChecks[k].finish(dll);
     }
     host_summary(&passed, &failed);
     if (broken) failed++;

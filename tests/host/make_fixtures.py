@@ -5,14 +5,18 @@ the results the host must see for each of them.
     make_fixtures.py OUTDIR
 
 Each case below is written as OUTDIR/<name>.avi and as one line of
-OUTDIR/expect.txt (the format is described in host_ucmt.c).  The files are
+OUTDIR/expect.txt (the format is described in host_ucmt.c).  Most files are
 small hand-laid RIFF files: every size is exact, and no pad byte follows an
 odd-sized chunk, so where a reader looks for the next tag is part of what the
-cases check.
+cases check.  A few start from a tiny movie that ffmpeg writes, for the
+layout of a real muxer.
 """
 import os
+import shutil
 import struct
+import subprocess
 import sys
+import tempfile
 
 
 def le32(n):
@@ -55,6 +59,34 @@ BINARY_300 = bytes((i * 7 + 3) % 256 for i in range(300))
 
 def movie(*private, before=(HDRL,), after=(MOVI, IDX1)):
     return riff(*before, junk(*private), *after)
+
+
+def ffmpeg_chunks():
+    """The top-level chunks of a tiny movie that ffmpeg writes: LIST hdrl,
+    LIST INFO, a JUNK of zeros that pads the header, LIST movi, idx1."""
+    ffmpeg = shutil.which("ffmpeg")
+    if ffmpeg is None:
+        sys.exit("make_fixtures: ffmpeg is not installed (scripts/setup.sh installs it)")
+    with tempfile.TemporaryDirectory() as tmp:
+        path = os.path.join(tmp, "movie.avi")
+        subprocess.run(
+            [ffmpeg, "-nostdin", "-loglevel", "error", "-y", "-f", "lavfi",
+             "-i", "testsrc=size=32x24:rate=5", "-t", "0.4", "-c:v", "mjpeg",
+             "-fflags", "+bitexact", "-flags", "+bitexact",
+             "-metadata", "artist=Host Test", path],
+            check=True, stdin=subprocess.DEVNULL)
+        with open(path, "rb") as f:
+            data = f.read()
+    assert data[:4] == b"RIFF" and data[8:12] == b"AVI ", "ffmpeg wrote no AVI"
+    chunks, pos = [], 12
+    while pos + 8 <= len(data):
+        size = struct.unpack("<I", data[pos + 4:pos + 8])[0]
+        end = pos + 8 + size + (size & 1)  # the muxer pads odd sizes
+        chunks.append(data[pos:end])
+        pos = end
+    tags = [c[:4] + (c[8:12] if c[:4] == b"LIST" else b"") for c in chunks]
+    assert tags[0] == b"LISThdrl" and b"JUNK" in tags, "unexpected layout: %r" % tags
+    return chunks
 
 
 # name: (file bytes or None for a file that must not exist,
@@ -107,12 +139,26 @@ CASES = {
 }
 
 
+def add_ffmpeg_cases(cases):
+    """A real muxer's layout around the private area.  Its own JUNK holds
+    zeros, which is no sub-chunk the camera writes: the walk leaves the
+    private area there and passes over every later JUNK whole, so only a
+    comment stored before it is found."""
+    chunks = ffmpeg_chunks()
+    comment = junk(ucmt(ASCII, b"from the camera"))
+    cases["ffmpeg_plain"] = (riff(*chunks), None, None)
+    cases["ffmpeg_comment_after_hdrl"] = (
+        riff(chunks[0], comment, *chunks[1:]), 1, b"from the camera")
+    cases["ffmpeg_comment_at_end"] = (riff(*chunks, comment), None, None)
+
+
 def main(argv):
     if len(argv) != 2:
         sys.stderr.write(__doc__)
         return 2
     out = argv[1]
     os.makedirs(out, exist_ok=True)
+    add_ffmpeg_cases(CASES)
     lines = ["# written by make_fixtures.py: ucmt FILE RESULT CHARCODE TEXT"]
     for name, (data, code, text) in CASES.items():
         path = os.path.join(out, name + ".avi")

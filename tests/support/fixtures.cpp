@@ -1,0 +1,118 @@
+#include "fixtures.h"
+
+#include <stdexcept>
+
+namespace avimemo_test {
+
+using namespace riffkit;
+
+namespace {
+
+Bytes Frame() { return Fill(32 * 24 * 3, 0x40); }
+
+// N 35 39' 31.20", E 139 44' 43.50".
+GpsDirectory Position() {
+  return GpsPosition('N', Dms(35, 39, 3120, 100), 'E', Dms(139, 44, 4350, 100));
+}
+
+// An odd-sized directory: its pad byte must be consumed with it.
+GpsDirectory OddPosition() {
+  GpsDirectory dir = Position();
+  dir.tail = Str("!");
+  return dir;
+}
+
+Bytes Table(const std::vector<Bytes>& entries) { return Cat(entries); }
+
+Bytes Root(uint16_t items, const Segment& header = {}) {
+  return MemoSegment(MemoRootBody(items, kAscii, "Survey point 7", "Tide low, wind NE",
+                                  Str("v1.0"),
+                                  Table({TableEntry(0, 1, 0, 2), TableEntry(0, 0xFF, 1, 0)})),
+                     header);
+}
+
+}  // namespace
+
+Bytes Movie(const std::vector<Bytes>& privateArea) {
+  return Avi({SimpleHdrl(std::string(kFixtureDate) + std::string("\0", 1)),
+              Info({Text("ISFT", "riffkit"), Text("IART", kFixtureArtist)}),
+              Junk(privateArea), MoviAndIndex({Frame()})});
+}
+
+std::vector<NamedFixture> AllFixtures() {
+  std::vector<NamedFixture> all;
+  auto add = [&all](std::string name, Bytes bytes) {
+    all.push_back({std::move(name), std::move(bytes)});
+  };
+
+  // User comment in each character code; the texts are bytes of that code.
+  add("ucmt_ascii", Movie({UserComment(kAscii, "Harbour at dawn")}));
+  add("ucmt_jis", Movie({UserComment(kJis, "\x1b$BF|K\\\x1b(B")}));
+  add("ucmt_unicode", Movie({UserComment(kUnicode, {"\0H\0a\0r\0b\0o\0u\0r", 14})}));
+  add("ucmt_sjis", Movie({UserComment(kSjis, "\x93\xfa\x96\x7b")}));
+  add("ucmt_8859_1", Movie({UserComment(kLatin1, "Caf\xe9 au lait")}));
+  add("ucmt_other", Movie({UserComment({"\0\0\0\0\0\0\0\0", 8}, "no code")}));
+
+  // Header lists: avih, two stream lists and IDIT; INFO with every tag the
+  // INFO reader passes over ahead of IART.
+  add("hdrl_two_streams",
+      Avi({Hdrl({Avih(), VideoStreamList(32, 24, 1, 10), VideoStreamList(16, 16, 1, 10),
+                 Text("IDIT", "2011:05:14 09:30:00\n")}),
+           MoviAndIndex({Frame()})}));
+  add("info_all_tags",
+      Avi({SimpleHdrl("2011:05:14 09:30:00\n"),
+           Info({Text("INAM", "Harbour"), Text("IGNR", "Documentary"), Text("ICMT", "odd"),
+                 Text("ICOP", "(c) 2011"), Text("ISFT", "riffkit"), Text("IART", kFixtureArtist)}),
+           MoviAndIndex({Frame()})}));
+
+  // Maker note and GPS, in both orders.
+  add("mnrt", Movie({MakerNote("Lens 4.5-45mm f/2.8")}));
+  add("sgps_before_mnrt", PlaceGps([](const GpsStarts& s) {
+        return Movie({UserComment(kAscii, "gps first"), Gps(OddPosition(), s[0]),
+                      MakerNote("Lens 4.5-45mm f/2.8")});
+      }));
+  add("sgps_after_mnrt", PlaceGps([](const GpsStarts& s) {
+        return Movie({MakerNote("Lens 4.5-45mm f/2.8"), Gps(Position(), s[0])});
+      }));
+
+  // The sub-chunks that are only passed over, odd sizes included, ahead of
+  // the ones that are read.
+  add("skipped_private",
+      Movie({Chunk("zdc2", Fill(5, 0xAA)), Chunk("thum", Fill(9, 0xD8)),
+             Egps(Fill(7, 0x01)), UserComment(kAscii, "after the skipped ones"),
+             MakerNote("note")}));
+
+  // Memo chunks.
+  add("cmem_root_only", Movie({Memo({Root(0)})}));
+  add("cmem_barcode_chain",
+      Movie({Memo({Root(2),
+                   MemoSegment(MemoItemBody(Barcode2D({"4901234567894", "LOT-0815"})),
+                               Segment().Next(2)),
+                   MemoSegment(MemoItemBody(BarcodeMode3({"A-113"})))})}));
+  add("cmem_root_extension",
+      Movie({Memo({Root(1, Segment().Extension(Fill(4, 0xEE))),
+                   MemoSegment(MemoItemBody(Barcode2D({"abc", "hello"})))})}));
+
+  // Everything at once, in the order a camera writes it.
+  add("everything", PlaceGps([](const GpsStarts& s) {
+        return Movie({UserComment(kAscii, "Harbour at dawn"), Gps(OddPosition(), s[0]),
+                      MakerNote("Lens 4.5-45mm f/2.8"), Chunk("zdc2", Fill(6)),
+                      Chunk("thum", Fill(10)), Egps(Fill(3)),
+                      Memo({Root(2),
+                            MemoSegment(MemoItemBody(Barcode2D({"4901234567894", "LOT-0815"})),
+                                        Segment().Next(2)),
+                            MemoSegment(MemoItemBody(BarcodeMode3({"A-113"})))})});
+      }));
+
+  return all;
+}
+
+const NamedFixture& FixtureNamed(const std::string& name) {
+  static const std::vector<NamedFixture> all = AllFixtures();
+  for (const NamedFixture& f : all) {
+    if (f.name == name) return f;
+  }
+  throw std::out_of_range("no fixture named " + name);
+}
+
+}  // namespace avimemo_test

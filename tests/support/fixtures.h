@@ -1,0 +1,31 @@
+// A catalogue of well-formed movies, one for each kind of chunk the library
+// reads, shared by the sweeps over all inputs and written out as fuzz seeds
+// (dump_fixtures).  Add new cases to AllFixtures() in fixtures.cpp.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "riff_writer.h"
+
+namespace avimemo_test {
+
+struct NamedFixture {
+  std::string name;  // also the file name stem: letters, digits, '_'
+  riffkit::Bytes bytes;
+};
+
+std::vector<NamedFixture> AllFixtures();
+
+// The fixture of that name; throws std::out_of_range when there is none.
+const NamedFixture& FixtureNamed(const std::string& name);
+
+// What the movies of the catalogue share, for tests that build variants.
+inline constexpr const char* kFixtureDate = "2011:05:14 09:30:00";
+inline constexpr const char* kFixtureArtist = "Ada Lindqvist";
+
+// hdrl with kFixtureDate, INFO with ISFT and kFixtureArtist, a JUNK holding
+// the given private sub-chunks, then one frame in movi and idx1.
+riffkit::Bytes Movie(const std::vector<riffkit::Bytes>& privateArea);
+
+}  // namespace avimemo_test

@@ -98,7 +98,8 @@ Bytes Sample() {
   for (uint32_t i = 0; i < kFrames; ++i) frames.push_back(Frame(i));
   return PlaceGps([&](const GpsStarts& starts) {
     return Avi({Header(),
-                Info({Text("ISFT", {"make_sample 1.0\0", 16}), Text("IART", {"Ada Lindqvist\0", 14})}),
+                Info({Text("ISFT", {"make_sample 1.0\0", 16}),
+                      Text("IART", {"Ada Lindqvist\0", 14})}),
                 Junk({UserComment(kAscii, "Harbour at dawn"), GpsSubChunk(starts[0]),
                       MakerNote("Lens 4.5-45mm f/2.8, ISO 100, 1/250sec"), MemoChunk()}),
                 MoviAndIndex(frames, "00db")});

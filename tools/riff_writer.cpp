@@ -285,9 +285,9 @@ Bytes PlaceGps(const std::function<Bytes(const GpsStarts&)>& build) {
     starts.at.push_back(Size32(at + 8));
   }
   Bytes file = build(starts);
-  if (file.size() != draft.size()) {
-    throw std::logic_error("riffkit: layout changed with the GPS payload starts");
-  }
+  bool same = file.size() == draft.size();
+  for (uint32_t start : starts.at) same = same && Find(file, "sgps", start - 8) == start - 8;
+  if (!same) throw std::logic_error("riffkit: layout changed with the GPS payload starts");
   return file;
 }
 

@@ -45,16 +45,18 @@ Status ReadField4(CFile& file, uint8_t (&area)[5], uint32_t* riffRemaining,
 }
 
 Status CheckPayload(CFile& file, uint32_t n) {
+  // Tested first: no file is long enough to reach this size, and the buffer
+  // of n + 1 bytes is what cannot be had.
+  if (n == UINT32_MAX) {
+    file.Close();
+    return ST_ALLOC_FAILED;
+  }
   uint64_t length = file.GetLength();
   uint64_t position = file.GetPosition();
   uint64_t left = length > position ? length - position : 0;
   if (n > left) {
     file.Close();
     return ST_READ_FAILED;
-  }
-  if (n == UINT32_MAX) {
-    file.Close();
-    return ST_ALLOC_FAILED;
   }
   return ST_OK;
 }

@@ -1,0 +1,26 @@
+// The platform's character conversion: bytes in one character set to UTF-8.
+// POSIX builds use iconv (codec_iconv.cpp), Windows builds the Win32
+// conversion functions (codec_win32.cpp).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace avimemo_cli {
+
+enum class Codec { Ascii, Latin1, ShiftJis, Utf16Be, Utf16Le };
+
+// Appends the UTF-8 form of data to out.  Every byte (two bytes for UTF-16)
+// that does not decode becomes U+FFFD; the text after it is still decoded.
+void DecodeBytes(Codec codec, const uint8_t* data, size_t n, std::string& out);
+
+}  // namespace avimemo_cli
+
+namespace avimemo_cli {
+
+// A path as the platform gave it (POSIX: bytes; Windows: the ANSI code page)
+// as UTF-8 for display; undecodable bytes become U+FFFD.
+std::string PathToUtf8(const std::string& nativePath);
+
+}  // namespace avimemo_cli

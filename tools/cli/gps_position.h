@@ -1,0 +1,29 @@
+// A GPS position as the library returns it: a reference letter and three
+// rationals (degrees, minutes, seconds) per axis.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace avimemo_cli {
+
+struct GpsAxis {
+  char ref = 0;              // 'N'/'S' or 'E'/'W'; 0 when the movie gave none
+  uint32_t rational[6] = {};  // degrees, minutes, seconds: numerator, denominator
+};
+
+bool IsEmpty(const GpsAxis& axis);
+
+// Signed decimal degrees: negative to the south and west.  False when the
+// reference letter is none of N, S, E, W or a rational has a denominator of
+// 0 (0/0 counts as 0, as writers put it for a missing part).
+bool DecimalDegrees(const GpsAxis& axis, double& degrees);
+
+// 35° 40' 56.70" N (from the decimal value, so minutes and seconds are
+// normalised); empty when DecimalDegrees fails.
+std::string FormatDms(const GpsAxis& axis);
+
+// The decimal value as a JSON number: at most 8 decimals, no trailing zeros.
+std::string FormatDecimal(double degrees);
+
+}  // namespace avimemo_cli

@@ -1,0 +1,178 @@
+// --json: one array, one object per input, SourceFile first.
+#include "avimemo.h"
+#include "codec.h"
+#include "json_value.h"
+#include "report_format.h"
+#include "report_values.h"
+#include "utf8.h"
+
+namespace avimemo_cli {
+
+namespace {
+
+JsonValue OptionalString(bool present, const std::string& utf8) {
+  return present ? JsonValue::String(utf8) : JsonValue::Null();
+}
+
+JsonValue HexOrNull(bool present, const std::string& bytes) {
+  return present ? JsonValue::String(HexBytes(bytes)) : JsonValue::Null();
+}
+
+JsonValue Rationals(const GpsAxis& axis) {
+  JsonValue list = JsonValue::Array();
+  for (int k = 0; k < 3; ++k) {
+    JsonValue pair = JsonValue::Array();
+    pair.Push(JsonValue::Number(axis.rational[2 * k]));
+    pair.Push(JsonValue::Number(axis.rational[2 * k + 1]));
+    list.Push(pair);
+  }
+  return list;
+}
+
+JsonValue Degrees(const GpsAxis& axis) {
+  double degrees;
+  return DecimalDegrees(axis, degrees) ? JsonValue::RawNumber(FormatDecimal(degrees))
+                                       : JsonValue::Null();
+}
+
+JsonValue Ref(const GpsAxis& axis) {
+  return axis.ref == 0 ? JsonValue::Null()
+                       : JsonValue::String(Latin1ToUtf8(std::string(1, axis.ref)));
+}
+
+class JsonFormat : public ReportFormat {
+ public:
+  explicit JsonFormat(const FormatOptions& options) : options_(options) {}
+
+  std::string Begin() override { return "["; }
+
+  std::string Movie(const MovieInfo& movie) override {
+    JsonValue object = JsonValue::Object();
+    object.Add("SourceFile", JsonValue::String(PathToUtf8(movie.path)));
+    if (!movie.ok) {
+      object.Add("Error", JsonValue::String(movie.error));
+    } else {
+      Fill(movie, object);
+    }
+    std::string out = first_ ? "" : ",";
+    first_ = false;
+    out += "\n";
+    object.Render(out, 0);
+    return out;
+  }
+
+  std::string End() override { return first_ ? "]\n" : "\n]\n"; }
+
+ private:
+  void Fill(const MovieInfo& movie, JsonValue& object) const {
+    const bool raw = options_.raw;
+    LocalDateTime when;
+    object.Add("DateTimeOriginal", ShootingDate(movie, when) ? JsonValue::String(FormatIso8601(when))
+                                                             : JsonValue::Null());
+    object.Add("DateTimeText", OptionalString(movie.hasDate, DecodeUntaggedText(movie.dateText)));
+    if (raw) object.Add("DateTimeTextHex", HexOrNull(movie.hasDate, movie.dateText));
+    if (movie.hasDate) {
+      const ShootingInfo& s = movie.shooting;
+      JsonValue fields = JsonValue::Object();
+      fields.Add("Year", JsonValue::Number(s.year));
+      fields.Add("Month", JsonValue::Number(s.month));
+      fields.Add("Day", JsonValue::Number(s.day));
+      fields.Add("Hour", JsonValue::Number(s.hour));
+      fields.Add("Minute", JsonValue::Number(s.minute));
+      fields.Add("Second", JsonValue::Number(s.second));
+      object.Add("DateFields", fields);
+    } else {
+      object.Add("DateFields", JsonValue::Null());
+    }
+
+    object.Add("Artist", OptionalString(movie.hasArtist, DecodeUntaggedText(movie.artist)));
+    if (raw) object.Add("ArtistHex", HexOrNull(movie.hasArtist, movie.artist));
+
+    object.Add("GPSLatitude", movie.hasGps ? Degrees(movie.latitude) : JsonValue::Null());
+    object.Add("GPSLongitude", movie.hasGps ? Degrees(movie.longitude) : JsonValue::Null());
+    object.Add("GPSLatitudeRef", movie.hasGps ? Ref(movie.latitude) : JsonValue::Null());
+    object.Add("GPSLongitudeRef", movie.hasGps ? Ref(movie.longitude) : JsonValue::Null());
+    object.Add("GPSLatitudeRational", movie.hasGps ? Rationals(movie.latitude) : JsonValue::Null());
+    object.Add("GPSLongitudeRational",
+               movie.hasGps ? Rationals(movie.longitude) : JsonValue::Null());
+
+    if (movie.hasComment) {
+      DecodedText text = CommentText(movie);
+      object.Add("UserComment", JsonValue::String(text.text));
+      object.Add("UserCommentCharCode", JsonValue::String(CharCodeName(movie.commentCharCode)));
+      object.Add("UserCommentByteOrder", OptionalString(!text.byteOrder.empty(), text.byteOrder));
+    } else {
+      object.Add("UserComment", JsonValue::Null());
+      object.Add("UserCommentCharCode", JsonValue::Null());
+      object.Add("UserCommentByteOrder", JsonValue::Null());
+    }
+    if (raw) object.Add("UserCommentHex", HexOrNull(movie.hasComment, movie.comment));
+
+    object.Add("Memo", movie.hasMemo ? Memo(movie.memo) : JsonValue::Null());
+  }
+
+  JsonValue Memo(const avimemo_cli::Memo& memo) const {
+    JsonValue m = JsonValue::Object();
+    m.Add("ItemCount", JsonValue::Number(memo.itemCount));
+    m.Add("CharCode", JsonValue::String(CharCodeName(memo.charCode)));
+    AddText(m, "Text1", memo.text1, memo.charCode);
+    AddText(m, "Text2", memo.text2, memo.charCode);
+    JsonValue items = JsonValue::Array();
+    for (const MemoItem& item : memo.items) {
+      JsonValue i = JsonValue::Object();
+      i.Add("Item", JsonValue::Number(item.number));
+      i.Add("Primary", JsonValue::Number(item.entry.primary));
+      i.Add("Secondary", JsonValue::Number(item.entry.secondary));
+      i.Add("Found", JsonValue::Bool(item.found));
+      i.Add("NextItem", item.found ? JsonValue::Number(item.nextItem) : JsonValue::Null());
+      i.Add("Barcode", item.found ? JsonValue::Bool(item.barcode) : JsonValue::Null());
+      i.Add("FieldCount", item.barcode ? JsonValue::Number(item.fieldCount) : JsonValue::Null());
+      i.Add("Fields", item.barcode ? Fields(item.fields, memo.charCode, false) : JsonValue::Null());
+      if (options_.raw)
+        i.Add("FieldsHex", item.barcode ? Fields(item.fields, memo.charCode, true) : JsonValue::Null());
+      items.Push(i);
+    }
+    m.Add("Items", items);
+    m.Add("ItemsNotListed", JsonValue::Number(memo.itemsNotListed));
+    JsonValue chains = JsonValue::Array();
+    for (const MemoChain& chain : memo.chains) {
+      JsonValue c = JsonValue::Object();
+      JsonValue numbers = JsonValue::Array();
+      std::vector<std::string> fields;
+      for (uint16_t n : chain.items) {
+        numbers.Push(JsonValue::Number(n));
+        for (const std::string& f : memo.items[n - 1].fields) fields.push_back(f);
+      }
+      c.Add("Items", numbers);
+      c.Add("Fields", Fields(fields, memo.charCode, false));
+      chains.Push(c);
+    }
+    m.Add("Chains", chains);
+    return m;
+  }
+
+  void AddText(JsonValue& m, const std::string& key, const std::string& bytes, int16_t code) const {
+    DecodedText text = DecodeCameraText(bytes, code);
+    m.Add(key, JsonValue::String(text.text));
+    m.Add(key + "ByteOrder", OptionalString(!text.byteOrder.empty(), text.byteOrder));
+    if (options_.raw) m.Add(key + "Hex", JsonValue::String(HexBytes(bytes)));
+  }
+
+  static JsonValue Fields(const std::vector<std::string>& fields, int16_t code, bool hex) {
+    JsonValue list = JsonValue::Array();
+    for (const std::string& f : fields)
+      list.Push(JsonValue::String(hex ? HexBytes(f) : FieldText(f, code)));
+    return list;
+  }
+
+  FormatOptions options_;
+  bool first_ = true;
+};
+
+}  // namespace
+
+std::unique_ptr<ReportFormat> MakeJsonFormat(const FormatOptions& options) {
+  return std::make_unique<JsonFormat>(options);
+}
+
+}  // namespace avimemo_cli

@@ -1,0 +1,29 @@
+// The command line of avimemo.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace avimemo_cli {
+
+enum class OutputKind { Text, Json, Csv };
+
+struct Options {
+  std::vector<std::string> paths;
+  bool recursive = false;
+  std::vector<std::string> extensions{"avi"};  // lower case, without the dot
+  OutputKind output = OutputKind::Text;
+  bool raw = false;
+  unsigned jobs = 0;  // 0: one per processor
+  bool quiet = false;
+  bool help = false;
+  bool version = false;
+};
+
+// Returns false with a message for a usage error.
+bool ParseOptions(int argc, char** argv, Options& options, std::string& error);
+
+const char* HelpText();
+const char* VersionText();
+
+}  // namespace avimemo_cli

@@ -1,0 +1,29 @@
+// The three output formats: the readable report, JSON and CSV.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "movie_info.h"
+
+namespace avimemo_cli {
+
+struct FormatOptions {
+  bool raw = false;         // --raw: the texts' bytes in hex as well
+  bool manyInputs = false;  // the report names each movie before its lines
+};
+
+// Each call returns the text to write to standard output, in input order.
+class ReportFormat {
+ public:
+  virtual ~ReportFormat() = default;
+  virtual std::string Begin() { return std::string(); }
+  virtual std::string Movie(const MovieInfo& movie) = 0;
+  virtual std::string End() { return std::string(); }
+};
+
+std::unique_ptr<ReportFormat> MakeTextFormat(const FormatOptions& options);
+std::unique_ptr<ReportFormat> MakeJsonFormat(const FormatOptions& options);
+std::unique_ptr<ReportFormat> MakeCsvFormat(const FormatOptions& options);
+
+}  // namespace avimemo_cli

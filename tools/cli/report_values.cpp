@@ -1,0 +1,61 @@
+#include "report_values.h"
+
+#include <cstdio>
+
+#include "avimemo.h"
+#include "utf8.h"
+
+namespace avimemo_cli {
+
+bool ShootingDate(const MovieInfo& movie, LocalDateTime& when) {
+  return movie.hasDate && ParseDateText(movie.dateText, when);
+}
+
+std::string DecodedDateFields(const ShootingInfo& info) {
+  char buf[128];
+  std::snprintf(buf, sizeof buf, "year %u, month %u, day %u, hour %u, minute %u, second %u",
+                static_cast<unsigned>(info.year), static_cast<unsigned>(info.month),
+                static_cast<unsigned>(info.day), static_cast<unsigned>(info.hour),
+                static_cast<unsigned>(info.minute), static_cast<unsigned>(info.second));
+  return buf;
+}
+
+DecodedText CommentText(const MovieInfo& movie) {
+  return DecodeCameraText(movie.comment, movie.commentCharCode);
+}
+
+std::string FieldText(const std::string& bytes, int16_t memoCharCode) {
+  int16_t code = memoCharCode == AVIMEMO_CC_UNICODE ? AVIMEMO_CC_ASCII : memoCharCode;
+  // A field has a length of its own: a NUL at its end is no padding.
+  return DecodeCameraText(bytes, code, true).text;
+}
+
+std::string Printable(const std::string& utf8) {
+  std::string out;
+  out.reserve(utf8.size());
+  size_t pos = 0;
+  char buf[16];
+  while (pos < utf8.size()) {
+    uint32_t cp = NextCodePoint(utf8, pos);
+    switch (cp) {
+      case '\\': out += "\\\\"; continue;
+      case '\n': out += "\\n"; continue;
+      case '\t': out += "\\t"; continue;
+      case '\r': out += "\\r"; continue;
+      default: break;
+    }
+    if (cp < 0x20 || cp == 0x7F) {
+      std::snprintf(buf, sizeof buf, "\\x%02x", static_cast<unsigned>(cp));
+      out += buf;
+    } else if ((cp >= 0x80 && cp <= 0x9F) || (cp >= 0x202A && cp <= 0x202E) ||
+               (cp >= 0x2066 && cp <= 0x2069)) {
+      std::snprintf(buf, sizeof buf, "\\u%04x", static_cast<unsigned>(cp));
+      out += buf;
+    } else {
+      AppendCodePoint(out, cp);
+    }
+  }
+  return out;
+}
+
+}  // namespace avimemo_cli

@@ -1,0 +1,30 @@
+// The values of a movie as the three output formats show them.
+#pragma once
+
+#include <string>
+
+#include "camera_text.h"
+#include "date_text.h"
+#include "movie_info.h"
+
+namespace avimemo_cli {
+
+// The date text, when it forms a real date in a known form.
+bool ShootingDate(const MovieInfo& movie, LocalDateTime& when);
+
+// "year 2011, month 13, ..." as GetAVIMemoFileInfo decoded the fixed
+// positions; shown when the text is no real date.
+std::string DecodedDateFields(const ShootingInfo& info);
+
+DecodedText CommentText(const MovieInfo& movie);
+
+// A barcode field: single-byte characters, decoded by the memo's character
+// code unless that is UNICODE (two-byte), in which case as ASCII.
+std::string FieldText(const std::string& bytes, int16_t memoCharCode);
+
+// Text made safe for a terminal or a line-based file: backslash, control
+// characters (C0, DEL, C1) and the bidirectional overrides are written as
+// escapes (\\, \n, \t, \r, \xNN, \uNNNN); input must be valid UTF-8.
+std::string Printable(const std::string& utf8);
+
+}  // namespace avimemo_cli

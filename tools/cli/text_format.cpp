@@ -1,0 +1,135 @@
+// The readable report: one "Name : value" line per value the movie holds.
+#include <cstdio>
+
+#include "avimemo.h"
+#include "codec.h"
+#include "report_format.h"
+#include "report_values.h"
+#include "utf8.h"
+
+namespace avimemo_cli {
+
+namespace {
+
+class TextFormat : public ReportFormat {
+ public:
+  explicit TextFormat(const FormatOptions& options) : options_(options) {}
+
+  std::string Movie(const MovieInfo& movie) override {
+    if (!movie.ok) return std::string();  // its error line goes to standard error
+    out_.clear();
+    if (options_.manyInputs) out_ += "======== " + Printable(PathToUtf8(movie.path)) + "\n";
+    Date(movie);
+    if (movie.hasArtist) {
+      Line("Artist", Printable(DecodeUntaggedText(movie.artist)));
+      Raw("Artist Bytes", movie.artist);
+    }
+    if (movie.hasGps) {
+      Position("GPS Latitude", movie.latitude);
+      Position("GPS Longitude", movie.longitude);
+    }
+    if (movie.hasComment) {
+      DecodedText text = CommentText(movie);
+      Line("User Comment", Printable(text.text));
+      Line("User Comment Code", CharCodeName(movie.commentCharCode));
+      if (!text.byteOrder.empty()) Line("User Comment Order", text.byteOrder);
+      Raw("User Comment Bytes", movie.comment);
+    }
+    if (movie.hasMemo) Memo(movie.memo);
+    return out_;
+  }
+
+ private:
+  void Line(const std::string& name, const std::string& value) {
+    char label[32];
+    std::snprintf(label, sizeof label, "%-22s: ", name.c_str());
+    out_ += label;
+    out_ += value;
+    out_ += '\n';
+  }
+
+  void Raw(const std::string& name, const std::string& bytes) {
+    if (options_.raw) Line(name, HexBytes(bytes));
+  }
+
+  void Date(const MovieInfo& movie) {
+    if (!movie.hasDate) return;
+    LocalDateTime when;
+    if (ShootingDate(movie, when))
+      Line("Date/Time Original", FormatIso8601(when));
+    else
+      Line("Date/Time Original", "not a date: " + DecodedDateFields(movie.shooting));
+    Line("Date/Time Text", Printable(DecodeUntaggedText(movie.dateText)));
+    Raw("Date/Time Bytes", movie.dateText);
+  }
+
+  void Position(const std::string& name, const GpsAxis& axis) {
+    double degrees;
+    if (DecimalDegrees(axis, degrees)) {
+      Line(name, FormatDms(axis) + " (" + FormatDecimal(degrees) + ")");
+      return;
+    }
+    char buf[160];
+    const uint32_t* r = axis.rational;
+    std::snprintf(buf, sizeof buf, "%u/%u %u/%u %u/%u", r[0], r[1], r[2], r[3], r[4], r[5]);
+    std::string ref = axis.ref == 0 ? std::string("no reference letter")
+                                    : "reference " + Printable(Latin1ToUtf8(std::string(1, axis.ref)));
+    Line(name, std::string("not a position: ") + buf + ", " + ref);
+  }
+
+  void Memo(const avimemo_cli::Memo& memo) {
+    Line("Memo Item Count", std::to_string(memo.itemCount));
+    Line("Memo Character Code", CharCodeName(memo.charCode));
+    MemoText("Memo Text 1", memo.text1, memo.charCode);
+    MemoText("Memo Text 2", memo.text2, memo.charCode);
+    for (const MemoItem& item : memo.items) {
+      std::string value = "primary " + std::to_string(item.entry.primary) + ", secondary " +
+                          std::to_string(item.entry.secondary);
+      if (!item.found) {
+        value += ", no item segment";
+      } else {
+        value += ", next item " + (item.nextItem == 0 ? std::string("none")
+                                                      : std::to_string(item.nextItem));
+        if (item.barcode)
+          value += ", barcode record, " + std::to_string(item.fieldCount) +
+                   (item.fieldCount == 1 ? " field" : " fields");
+        else
+          value += ", no barcode record";
+      }
+      Line("Memo Item " + std::to_string(item.number), value);
+    }
+    if (memo.itemsNotListed != 0)
+      Line("Memo Items Not Listed", std::to_string(memo.itemsNotListed));
+    int chainNumber = 0;
+    for (const MemoChain& chain : memo.chains) {
+      std::string items;
+      for (uint16_t n : chain.items) items += (items.empty() ? "" : ", ") + std::to_string(n);
+      Line("Chain " + std::to_string(++chainNumber), "items " + items);
+      int fieldNumber = 0;
+      for (uint16_t n : chain.items) {
+        for (const std::string& field : memo.items[n - 1].fields) {
+          Line("  Field " + std::to_string(++fieldNumber), Printable(FieldText(field, memo.charCode)));
+          Raw("  Field Bytes", field);
+        }
+      }
+    }
+  }
+
+  void MemoText(const std::string& name, const std::string& bytes, int16_t code) {
+    DecodedText text = DecodeCameraText(bytes, code);
+    Line(name, Printable(text.text));
+    if (!text.byteOrder.empty()) Line(name + " Order", text.byteOrder);
+    Raw(name + " Bytes", bytes);
+  }
+
+  FormatOptions options_;
+  std::string out_;
+};
+
+}  // namespace
+
+std::unique_ptr<ReportFormat> MakeTextFormat(const FormatOptions& options) {
+  return std::make_unique<TextFormat>(options);
+}
+
+}  // namespace avimemo_cli

@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# The whole native test suite built and run with AddressSanitizer,
+# UndefinedBehaviorSanitizer and LeakSanitizer (part of ASan on Linux) in
+# build-asan/.  Any report fails the run: sanitizer errors abort the test
+# that meets them.
+#
+#   bash scripts/sanitize.sh [CTEST ARGS...]
+#
+# Environment: ASAN_BUILD (build-asan), CC/CXX (default clang/clang++).
+set -euo pipefail
+
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+cd "$root"
+build=${ASAN_BUILD:-build-asan}
+
+mkdir -p "$build"
+cmake -S . -B "$build" -DAVIMEMO_SANITIZE=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_C_COMPILER="${CC:-clang}" -DCMAKE_CXX_COMPILER="${CXX:-clang++}" \
+  >"$build/configure.log" 2>&1 || { cat "$build/configure.log"; exit 1; }
+cmake --build "$build" -j"$(nproc)"
+
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1:check_initialization_order=1}
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+export LSAN_OPTIONS=${LSAN_OPTIONS:-}
+ctest --test-dir "$build" --output-on-failure -j"$(nproc)" "$@"

@@ -1,0 +1,478 @@
+#!/usr/bin/env python3
+"""Tests of the avimemo tool through its built binary.
+
+    test_cli.py --tool build/tools/cli/avimemo --library build/libavimemo.so
+                --source .   [unittest arguments]
+"""
+import argparse
+import csv
+import io
+import json
+import os
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import movies as m  # noqa: E402
+
+TOOL = LIBRARY = SOURCE = None
+
+
+def run(*args, cwd=None):
+    p = subprocess.run([TOOL, *args], stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                       cwd=cwd, timeout=300)
+    return p.returncode, p.stdout.decode("utf-8"), p.stderr.decode("utf-8")
+
+
+def run_json(*args):
+    code, out, err = run("--json", *args)
+    return code, json.loads(out), err
+
+
+class TempDirTest(unittest.TestCase):
+    def setUp(self):
+        self._tmp = tempfile.TemporaryDirectory()
+        self.dir = self._tmp.name
+
+    def tearDown(self):
+        self._tmp.cleanup()
+
+    def movie(self, name, data):
+        path = os.path.join(self.dir, name)
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        return m.write(path, data)
+
+
+class SampleMovie(TempDirTest):
+    """The three formats on a movie that holds every kind of metadata."""
+
+    def path(self):
+        sample = os.path.join(SOURCE, "samples", "sample.avi")
+        return sample if os.path.exists(sample) else self.movie("full.avi", m.full_movie())
+
+    def test_text_report(self):
+        code, out, err = run(self.path())
+        self.assertEqual((code, err), (0, ""))
+        self.assertRegex(out, r"Date/Time Original\s+: 2011-05-14T09:30:00\n")
+        self.assertRegex(out, r"GPS Latitude\s+: 35° 39' 31\.20\" N \(35\.65866667\)\n")
+        self.assertRegex(out, r"GPS Longitude\s+: 139° 44' 43\.50\" E \(139\.74541667\)\n")
+        self.assertRegex(out, r"User Comment Code\s+: ASCII\n")
+        self.assertRegex(out, r"Chain 1\s+: items 1, 2\n")
+        self.assertRegex(out, r"  Field 3\s+: A-113\n")
+        self.assertNotIn("========", out, "a single movie gets no name line")
+
+    def test_json(self):
+        code, data, err = run_json(self.path())
+        self.assertEqual((code, err), (0, ""))
+        self.assertEqual(len(data), 1)
+        obj = data[0]
+        self.assertEqual(list(obj)[0], "SourceFile")
+        self.assertEqual(obj["DateTimeOriginal"], "2011-05-14T09:30:00")
+        self.assertEqual(obj["DateFields"]["Year"], 2011)
+        self.assertAlmostEqual(obj["GPSLatitude"], 35 + 39 / 60 + 31.2 / 3600, places=7)
+        self.assertAlmostEqual(obj["GPSLongitude"], 139 + 44 / 60 + 43.5 / 3600, places=7)
+        self.assertEqual(obj["GPSLatitudeRational"], [[35, 1], [39, 1], [3120, 100]])
+        self.assertEqual(obj["UserCommentCharCode"], "ASCII")
+        memo = obj["Memo"]
+        self.assertEqual(memo["ItemCount"], 2)
+        self.assertEqual([c["Items"] for c in memo["Chains"]], [[1, 2]])
+        self.assertEqual(len(memo["Chains"][0]["Fields"]), 3)
+
+    def test_csv(self):
+        code, out, err = run("--csv", self.path())
+        self.assertEqual((code, err), (0, ""))
+        rows = list(csv.DictReader(io.StringIO(out)))
+        self.assertEqual(len(rows), 1)
+        row = rows[0]
+        self.assertEqual(list(row), ["SourceFile", "DateTimeOriginal", "DateTimeText", "Artist",
+                                     "GPSLatitude", "GPSLongitude", "UserComment", "MemoText1",
+                                     "MemoText2", "Error"])
+        self.assertEqual(row["DateTimeOriginal"], "2011-05-14T09:30:00")
+        self.assertAlmostEqual(float(row["GPSLatitude"]), 35.65866667, places=7)
+        self.assertEqual(row["Error"], "")
+
+    def test_raw_shows_bytes(self):
+        path = self.movie("c.avi", m.movie(comment=("ASCII", b"Hi\x01")))
+        code, out, _ = run("--raw", path)
+        self.assertRegex(out, r"User Comment\s+: Hi\\x01\n")
+        self.assertRegex(out, r"User Comment Bytes\s+: 48 69 01\n")
+        code, data, _ = run_json("--raw", path)
+        self.assertEqual(data[0]["UserCommentHex"], "48 69 01")
+
+
+class MissingChunks(TempDirTest):
+    """Movies without some chunks: null in JSON, no line in the report,
+    empty cells in CSV; nothing is invented."""
+
+    CASES = {
+        "bare": m.movie(maker_note=False),
+        "no_date": m.movie(artist=b"Ada\0", comment=("ASCII", b"c")),
+        "no_gps": m.movie(date=b"2011:05:14 09:30:00\0"),
+        "no_memo": m.movie(comment=("ASCII", b"c"), gps=m.TOKYO),
+    }
+    ABSENT = {
+        "bare": ["DateTimeOriginal", "DateTimeText", "DateFields", "Artist", "GPSLatitude",
+                 "GPSLongitude", "GPSLatitudeRef", "UserComment", "UserCommentCharCode", "Memo"],
+        "no_date": ["DateTimeOriginal", "DateTimeText", "DateFields", "GPSLatitude", "Memo"],
+        "no_gps": ["GPSLatitude", "GPSLongitude", "GPSLatitudeRational", "Artist", "UserComment"],
+        "no_memo": ["Memo", "DateTimeOriginal", "Artist"],
+    }
+    REPORT_LINES = {"DateTimeOriginal": "Date/Time Original", "Artist": "Artist",
+                    "GPSLatitude": "GPS Latitude", "UserComment": "User Comment",
+                    "Memo": "Memo Item Count"}
+
+    def test_absent_values_are_null_and_unprinted(self):
+        for name, data in self.CASES.items():
+            with self.subTest(name):
+                path = self.movie(name + ".avi", data)
+                code, objs, err = run_json(path)
+                self.assertEqual((code, err), (0, ""))
+                for key in self.ABSENT[name]:
+                    self.assertIn(key, objs[0])
+                    self.assertIsNone(objs[0][key], key)
+                _, out, _ = run(path)
+                for key in self.ABSENT[name]:
+                    if key in self.REPORT_LINES:
+                        self.assertNotIn(self.REPORT_LINES[key] + " ", out)
+                _, out, _ = run("--csv", path)
+                row = next(csv.DictReader(io.StringIO(out)))
+                for key in self.ABSENT[name]:
+                    if key in row:
+                        self.assertEqual(row[key], "", key)
+
+    def test_present_values_survive_missing_neighbours(self):
+        _, objs, _ = run_json(self.movie("a.avi", self.CASES["no_date"]))
+        self.assertEqual(objs[0]["Artist"], "Ada")
+        self.assertEqual(objs[0]["UserComment"], "c")
+
+
+class Folders(TempDirTest):
+    """Folders with good, broken and non-AVI files."""
+
+    def make_folder(self):
+        good = {
+            "a.avi": m.full_movie(1),
+            "b.AVI": m.full_movie(2),
+            "sub/c.Avi": m.full_movie(3),
+        }
+        bad = {
+            "cut.avi": m.full_movie(4)[:-10],
+            "empty.avi": b"",
+            "text.avi": b"just some text, not a movie\n" * 3,
+            "wave.avi": m.riff(b"fmt " + m.le32(0), form=b"WAVE"),
+            "sub/badtag.avi": m.riff(m.chunk(b"XXXX", b"")),
+        }
+        for name, data in {**good, **bad}.items():
+            self.movie(name, data)
+        self.movie("notes.txt", b"not looked at")
+        return good, bad
+
+    def test_good_broken_and_foreign_files(self):
+        good, bad = self.make_folder()
+        code, objs, err = run_json("-r", self.dir)
+        self.assertEqual(code, 1)
+        names = [os.path.relpath(o["SourceFile"], self.dir) for o in objs]
+        # Byte order of names in each folder, a subfolder where its name falls.
+        self.assertEqual(names, ["a.avi", "b.AVI", "cut.avi", "empty.avi", "sub/badtag.avi",
+                                 "sub/c.Avi", "text.avi", "wave.avi"])
+        errors = {os.path.relpath(o["SourceFile"], self.dir): o["Error"] for o in objs if "Error" in o}
+        self.assertEqual(set(errors), set(bad))
+        for o in objs:
+            if "Error" in o:
+                self.assertEqual(list(o), ["SourceFile", "Error"])
+            else:
+                self.assertTrue(o["DateTimeOriginal"].startswith("2011-05-14T09:30"))
+        self.assertEqual(errors["cut.avi"], "file ends inside a chunk")
+        self.assertEqual(errors["text.avi"], "not an AVI movie")
+        self.assertEqual(errors["wave.avi"], "not an AVI movie")
+        self.assertEqual(errors["sub/badtag.avi"], "not an AVI movie")
+        self.assertIn("too short", errors["empty.avi"])
+        lines = err.splitlines()
+        self.assertEqual(len(lines), len(bad) + 1)
+        for name in bad:
+            self.assertEqual(sum(1 for l in lines if os.path.join(self.dir, name) + ": " in l), 1)
+        self.assertEqual(lines[-1], "avimemo: 5 files could not be read")
+
+    def test_without_r_only_the_folders_own_files(self):
+        self.make_folder()
+        _, objs, _ = run_json(self.dir)
+        self.assertNotIn("sub", " ".join(o["SourceFile"] for o in objs))
+        self.assertEqual(len(objs), 6)
+
+    def test_ext_chooses_other_names(self):
+        self.movie("x.divx", m.full_movie())
+        self.movie("y.avi", m.full_movie())
+        code, objs, _ = run_json("--ext", ".DivX", self.dir)
+        self.assertEqual([os.path.basename(o["SourceFile"]) for o in objs], ["x.divx"])
+        _, objs, _ = run_json("--ext", "avi,divx", self.dir)
+        self.assertEqual(len(objs), 2)
+
+    def test_missing_path_and_folder_argument(self):
+        code, out, err = run(os.path.join(self.dir, "nope.avi"))
+        self.assertEqual(code, 1)
+        self.assertEqual(out, "")
+        self.assertIn("nope.avi: no such file", err)
+        self.assertIn("1 file could not be read", err)
+
+    def test_report_names_each_movie_of_many(self):
+        self.make_folder()
+        _, out, _ = run(self.dir)
+        self.assertEqual(out.count("======== "), 2)
+
+    def test_thousand_movies_with_a_few_broken(self):
+        broken = {17, 250, 251, 999}
+        for k in range(1000):
+            data = m.full_movie(k)
+            if k in broken:
+                data = data[: len(data) // 2]
+            self.movie("batch/%02d/movie%04d.avi" % (k // 100, k), data)
+        start = time.monotonic()
+        code, out, err = run("-r", "--json", os.path.join(self.dir, "batch"))
+        elapsed = time.monotonic() - start
+        self.assertEqual(code, 1)
+        objs = json.loads(out)
+        self.assertEqual(len(objs), 1000)
+        self.assertEqual([k for k, o in enumerate(objs) if "Error" in o], sorted(broken))
+        self.assertEqual(err.splitlines()[-1], "avimemo: 4 files could not be read")
+        for k, o in enumerate(objs):
+            self.assertTrue(o["SourceFile"].endswith("movie%04d.avi" % k))
+        print("\n1000 movies read in %.2f s" % elapsed, file=sys.stderr)
+
+
+class Jobs(TempDirTest):
+    def test_one_and_eight_jobs_give_the_same_output(self):
+        for k in range(40):
+            data = m.full_movie(k)
+            if k % 9 == 0:
+                data = data[:-7]
+            self.movie("m%02d.avi" % k, data)
+        for fmt in ([], ["--json"], ["--csv"], ["--raw"]):
+            with self.subTest(fmt=fmt):
+                one = run("-j", "1", *fmt, self.dir)
+                eight = run("-j8", *fmt, self.dir)
+                self.assertEqual(one, eight)
+                self.assertEqual(one[0], 1)
+
+
+class CharacterCodes(TempDirTest):
+    """Texts in each character code, decoded to UTF-8."""
+
+    CASES = [
+        ("ASCII", b"Harbour", "Harbour", None),
+        ("ASCII", b"caf\xe9", "caf\ufffd", None),
+        ("8859-1", b"caf\xe9 \xc5", "café Å", None),
+        ("S-JIS", "港の夜明け".encode("cp932"), "港の夜明け", None),
+        ("S-JIS", b"\x82\xa0\x82", "あ\ufffd", None),  # cut inside a character
+        ("JIS", "港の夜明け".encode("iso2022_jp"), "港の夜明け", None),
+        ("JIS", b"\x1b$B$\"\x1b(B ok \x1b(I1\x1b(B", "あ ok ｱ", None),
+        ("JIS", b"\x1b$Zxy", "\ufffd$Zxy", None),  # unknown escape sequence
+        ("UNICODE", "Grüße 港".encode("utf-16-be"), "Grüße 港", "big-endian (no byte-order mark)"),
+        ("UNICODE", b"\xff\xfe" + "Grüße".encode("utf-16-le"), "Grüße",
+         "little-endian (byte-order mark)"),
+        ("UNICODE", b"\xfe\xff" + "x".encode("utf-16-be") + b"\xd8\x00", "x\ufffd",
+         "big-endian (byte-order mark)"),
+        ("UNICODE", "ab".encode("utf-16-be") + b"\0\0\0\0", "ab", "big-endian (no byte-order mark)"),
+        ("other", b"plain", "plain", None),
+    ]
+
+    def test_comment_in_each_code(self):
+        for code, raw, text, order in self.CASES:
+            with self.subTest(code=code, raw=raw):
+                path = self.movie("c.avi", m.movie(comment=(code, raw)))
+                _, objs, _ = run_json(path)
+                self.assertEqual(objs[0]["UserCommentCharCode"], code)
+                self.assertEqual(objs[0]["UserComment"], text)
+                self.assertEqual(objs[0]["UserCommentByteOrder"], order)
+
+    def test_memo_texts_and_fields_follow_the_memo_code(self):
+        memo = m.cmem(m.memo_root(1, "S-JIS", "品番".encode("cp932"), b"\x81", b"\0\0\0\0"),
+                      [m.memo_item(m.barcode(["棚".encode("cp932")]))])
+        _, objs, _ = run_json(self.movie("memo.avi", m.movie(memo=memo)))
+        memo_obj = objs[0]["Memo"]
+        self.assertEqual((memo_obj["CharCode"], memo_obj["Text1"], memo_obj["Text2"]),
+                         ("S-JIS", "品番", "\ufffd"))
+        self.assertEqual(memo_obj["Chains"][0]["Fields"], ["棚"])
+
+    def test_any_bytes_give_valid_json_and_a_safe_terminal(self):
+        junk = bytes(range(256))
+        path = self.movie("junk.avi", m.movie(date=junk[1:], artist=junk[1:],
+                                              comment=("other", junk)))
+        for fmt in (["--json"], ["--csv"], [], ["--raw"]):
+            with self.subTest(fmt=fmt):
+                p = subprocess.run([TOOL, *fmt, path], stdout=subprocess.PIPE)
+                self.assertEqual(p.returncode, 0)
+                text = p.stdout.decode("utf-8")  # strict: fails on any invalid byte
+                if fmt == ["--json"]:
+                    json.loads(text)
+                else:
+                    # No control byte reaches the terminal but the line ends.
+                    bad = [c for c in text if (ord(c) < 0x20 and c != "\n") or 0x7F <= ord(c) <= 0x9F
+                           or c == "\x1b"]
+                    self.assertEqual(bad, [])
+        _, out, _ = run(path)
+        self.assertIn("\\x1b", out)
+        self.assertIn("\\u0085", out)
+
+
+class DateForms(TempDirTest):
+    CASES = [
+        (b"2011:05:14 09:30:00", "2011-05-14T09:30:00"),
+        (b"2011:05:14 09:30:00\0\0\0\0", "2011-05-14T09:30:00"),
+        (b"Sat May 14 09:30:00 2011\n\0", "2011-05-14T09:30:00"),
+        (b"Mon Feb  4 23:59:59 2008\n", "2008-02-04T23:59:59"),
+        (b"2011/05/14 09:30", "2011-05-14T09:30"),
+        (b"2011-05-14T09:30:07", "2011-05-14T09:30:07"),
+        (b"2011:05:14", "2011-05-14"),
+        (b"2012:02:29 00:00:00", "2012-02-29T00:00:00"),
+        (b"2011:02:29 00:00:00", None),  # no such day
+        (b"2011:13:14 09:30:00", None),
+        (b"2011:05:14 24:00:00", None),
+        (b"Sat Maz 14 09:30:00 2011", None),
+        (b"0000:00:00 00:00:00", None),
+        (b"    :  :     :  :  ", None),
+        (b"yesterday", None),
+    ]
+
+    def test_date_forms(self):
+        for text, iso in self.CASES:
+            with self.subTest(text=text):
+                path = self.movie("d.avi", m.movie(date=text))
+                _, objs, _ = run_json(path)
+                self.assertEqual(objs[0]["DateTimeOriginal"], iso)
+                self.assertEqual(objs[0]["DateTimeText"], text.rstrip(b"\0").decode())
+                _, out, _ = run(path)
+                if iso is None:
+                    self.assertRegex(out, r"Date/Time Original\s+: not a date: year \d+, month")
+                else:
+                    self.assertRegex(out, r"Date/Time Original\s+: %s\n" % iso)
+
+    def test_no_date_chunk_invents_nothing(self):
+        _, objs, _ = run_json(self.movie("d.avi", m.movie(date=None)))
+        self.assertEqual((objs[0]["DateTimeOriginal"], objs[0]["DateFields"]), (None, None))
+
+
+class Positions(TempDirTest):
+    def test_hemispheres_sign_the_decimal_degrees(self):
+        south_west = (b"S", [(33, 1), (51, 1), (3540, 100)], b"W", [(70, 1), (39, 1), (0, 1)])
+        path = self.movie("sw.avi", m.movie(gps=south_west))
+        _, objs, _ = run_json(path)
+        self.assertAlmostEqual(objs[0]["GPSLatitude"], -(33 + 51 / 60 + 35.4 / 3600), places=7)
+        self.assertAlmostEqual(objs[0]["GPSLongitude"], -(70 + 39 / 60), places=7)
+        _, out, _ = run(path)
+        self.assertRegex(out, r"GPS Latitude\s+: 33° 51' 35\.40\" S \(-33\.85983333\)\n")
+
+    def test_zero_denominator_is_no_position(self):
+        bad = (b"N", [(35, 0), (0, 1), (0, 1)], b"E", [(139, 1), (0, 0), (0, 1)])
+        path = self.movie("z.avi", m.movie(gps=bad))
+        _, objs, _ = run_json(path)
+        self.assertIsNone(objs[0]["GPSLatitude"])
+        self.assertEqual(objs[0]["GPSLongitude"], 139)
+        _, out, _ = run(path)
+        self.assertIn("not a position: 35/0 0/1 0/1", out)
+
+
+class MemoChains(TempDirTest):
+    def test_chains_start_where_no_item_points(self):
+        items = [
+            m.memo_item(m.barcode([b"one"]), 3),      # 1 -> 3
+            m.memo_item(m.barcode([b"two"])),         # 2 alone
+            m.memo_item(m.barcode([b"three"]), 0),    # 3
+            m.memo_item(b"PHOTO_DATA", 5),            # 4 -> 5, no barcode record
+            m.memo_item(m.barcode([b"five"]), 4),     # 5 -> 4: a loop
+        ]
+        memo = m.cmem(m.memo_root(5, "ASCII", b"", b"", b"\0\x01\0\x02" * 5), items)
+        path = self.movie("chains.avi", m.movie(memo=memo))
+        _, objs, _ = run_json(path)
+        memo_obj = objs[0]["Memo"]
+        self.assertEqual([c["Items"] for c in memo_obj["Chains"]], [[1, 3], [2], [4, 5]])
+        self.assertEqual([c["Fields"] for c in memo_obj["Chains"]],
+                         [["one", "three"], ["two"], ["five"]])
+        self.assertEqual(memo_obj["Items"][3]["Barcode"], False)
+        self.assertEqual(memo_obj["Items"][3]["NextItem"], 5)
+        _, out, _ = run(path)
+        self.assertRegex(out, r"Memo Item 4\s+: primary 1, secondary 2, next item 5, no barcode record\n")
+        self.assertRegex(out, r"Chain 3\s+: items 4, 5\n  Field 1\s+: five\n")
+
+    def test_declared_items_beyond_the_segments(self):
+        memo = m.cmem(m.memo_root(3, "ASCII", b"t", b"", b"\0\x05\0\x01"),
+                      [m.memo_item(m.barcode([b"a,b", b""]))])
+        _, objs, _ = run_json(self.movie("few.avi", m.movie(memo=memo)))
+        items = objs[0]["Memo"]["Items"]
+        self.assertEqual([(i["Item"], i["Found"]) for i in items], [(1, True), (2, False), (3, False)])
+        self.assertEqual(items[0]["Fields"], ["a,b", ""])
+        self.assertEqual([i["Primary"] for i in items], [5, 0, 0])
+        self.assertEqual(objs[0]["Memo"]["Chains"], [{"Items": [1], "Fields": ["a,b", ""]}])
+
+    def test_oversized_item_is_an_error(self):
+        bad_item = m.segment(m.be32(500) + b"BARCODE_2D_DATA,1,1,x")
+        memo = m.cmem(m.memo_root(1, "ASCII", b"", b""), [bad_item])
+        code, objs, err = run_json(self.movie("bad.avi", m.movie(memo=memo)))
+        self.assertEqual(code, 1)
+        self.assertEqual(objs[0]["Error"], "a memo item declares more bytes than it holds")
+
+
+class CommandLine(unittest.TestCase):
+    def test_usage_errors_exit_2(self):
+        for args in (["--bogus", "x.avi"], [], ["--json", "--csv", "x.avi"], ["-j", "0", "x"],
+                     ["-j"], ["--ext", "", "x"]):
+            with self.subTest(args=args):
+                code, out, err = run(*args)
+                self.assertEqual((code, out), (2, ""))
+                self.assertIn("avimemo --help", err)
+
+    def test_help_lists_every_option(self):
+        code, out, _ = run("--help")
+        self.assertEqual(code, 0)
+        for opt in ("-r", "--recursive", "--ext", "--json", "--csv", "--raw", "-j", "--jobs",
+                    "-q", "--quiet", "--help", "--version"):
+            self.assertRegex(out, r"(^|[ ,])%s\b" % opt)
+
+    def test_version(self):
+        code, out, _ = run("--version")
+        self.assertEqual(code, 0)
+        self.assertRegex(out, r"^avimemo \d+\.\d+\.\d+\n$")
+
+    def test_json_is_an_array_even_for_no_file(self):
+        with tempfile.TemporaryDirectory() as d:
+            code, out, err = run("--json", d)
+            self.assertEqual((code, json.loads(out)), (0, []))
+            self.assertIn("no matching files", err)
+
+
+class PythonExample(TempDirTest):
+    def test_ctypes_example_prints_the_shooting_information(self):
+        path = self.movie("full.avi", m.full_movie(5))
+        script = os.path.join(SOURCE, "examples", "shooting_info.py")
+        p = subprocess.run([sys.executable, script, path], stdout=subprocess.PIPE,
+                           stderr=subprocess.PIPE, env={**os.environ, "AVIMEMO_LIBRARY": LIBRARY},
+                           timeout=60)
+        self.assertEqual(p.returncode, 0, p.stderr.decode())
+        out = p.stdout.decode()
+        self.assertIn("date:      2011-05-14 09:30:05", out)
+        self.assertIn("artist:    Ada 5", out)
+        self.assertIn("latitude:  N 35/1 39/1 3120/100 = 35.658667", out)
+        self.assertIn("comment:   Harbour 5 (ASCII)", out)
+        p = subprocess.run([sys.executable, script, os.path.join(self.dir, "none.avi")],
+                           stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                           env={**os.environ, "AVIMEMO_LIBRARY": LIBRARY}, timeout=60)
+        self.assertEqual(p.returncode, 1)
+        self.assertIn("status 1", p.stderr.decode())
+
+
+def main():
+    global TOOL, LIBRARY, SOURCE
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--tool", required=True)
+    parser.add_argument("--library", required=True)
+    parser.add_argument("--source", required=True)
+    args, rest = parser.parse_known_args()
+    TOOL, LIBRARY, SOURCE = (os.path.abspath(args.tool), os.path.abspath(args.library),
+                             os.path.abspath(args.source))
+    unittest.main(argv=[sys.argv[0], *rest], verbosity=2)
+
+
+if __name__ == "__main__":
+    main()

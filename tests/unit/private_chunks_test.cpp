@@ -1,0 +1,378 @@
+// The readers of the private sub-chunks "mnrt", "zdc2", "thum", "sgps" and
+// "egps", called directly with the file standing at the sub-chunk's size
+// field, as the walker hands them over.  How much each consumes fixes where
+// the walker reads the next sub-tag, so every case checks the file position
+// and both counters; the GPS cases check what lands in this thread's record.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "chunks/gps.h"
+#include "chunks/maker_note.h"
+#include "chunks/skipped_chunks.h"
+#include "core/request.h"
+#include "core/scratch.h"
+#include "fault_file.h"
+#include "riff_writer.h"
+#include "temp_file.h"
+
+using namespace riffkit;
+using avimemo::GpsRecord;
+using avimemo::ST_ALLOC_FAILED;
+using avimemo::ST_OK;
+using avimemo::ST_READ_FAILED;
+using avimemo::Status;
+using avimemo_test::FaultFile;
+using avimemo_test::TempFile;
+
+namespace {
+
+enum class Reader { MakerNote, SkipPrivate, Gps, SkipEven };
+
+constexpr uint8_t kUntouched = 0xEE;
+constexpr uint32_t kRiffStart = 0x10000000;
+
+std::string Pattern(size_t n) {
+  std::string s;
+  for (size_t i = 0; i < n; ++i) s += static_cast<char>('a' + i % 26);
+  return s;
+}
+
+// A file of `prefix` filler bytes, the size field, the payload and `trailer`
+// bytes that stand for the next sub-chunks.  Run positions the file at the
+// size field and calls the reader with chunkRemaining counting to the file's
+// end.
+class SubChunkCall {
+ public:
+  SubChunkCall(uint32_t size, const Bytes& payload, uint32_t prefix = 0, uint32_t trailer = 16)
+      : prefix_(prefix),
+        tmp_(Cat({Fill(prefix, 0x11), LE32(size), payload, Fill(trailer, 0x77)})) {
+    fileSize_ = prefix + 4 + static_cast<uint32_t>(payload.size()) + trailer;
+    target.fill(kUntouched);
+  }
+
+  Status Run(Reader reader, int32_t index = 0) {
+    if (file.Open(tmp_.c_str(), 0) == 0) return -1;
+    if (prefix_ != 0) file.Seek(prefix_, avimemo::CFile::begin);
+    file.seekCalls = 0;  // count only what the reader does
+    file.seekOffsets.clear();
+    chunkRemaining = fileSize_ - prefix_;
+    chunkStart_ = chunkRemaining;
+    avimemo::ChunkRequest request[1];
+    avimemo::MakeRequest(request[0], "mnrt", avimemo::REQ_MNRT, target.data());
+    switch (reader) {
+      case Reader::MakerNote:
+        return avimemo::ReadMakerNote(file, index, request, &chunkRemaining, &riffRemaining,
+                                      &pending);
+      case Reader::SkipPrivate:
+        return avimemo::SkipPrivateChunk(file, -1, nullptr, &chunkRemaining, &riffRemaining,
+                                         &pending);
+      case Reader::Gps: return avimemo::ReadGpsChunk(file, &chunkRemaining, &riffRemaining);
+      case Reader::SkipEven:
+        return avimemo::SkipEvenSizedChunk(file, &chunkRemaining, &riffRemaining);
+    }
+    return -1;
+  }
+
+  uint32_t Consumed() const { return kRiffStart - riffRemaining; }
+  uint32_t ChunkConsumed() const { return chunkStart_ - chunkRemaining; }
+  uint64_t Advanced() { return file.GetPosition() - prefix_; }
+  std::string Head(size_t n) const { return std::string(target.begin(), target.begin() + n); }
+  bool UntouchedFrom(size_t n) const {
+    for (size_t i = n; i < target.size(); ++i) {
+      if (target[i] != kUntouched) return false;
+    }
+    return true;
+  }
+
+  FaultFile file;
+  uint32_t chunkRemaining = 0;
+  uint32_t riffRemaining = kRiffStart;
+  uint32_t pending = 1;
+  std::array<uint8_t, 256> target;
+
+ private:
+  uint32_t prefix_;
+  uint32_t chunkStart_ = 0;
+  uint32_t fileSize_;
+  TempFile tmp_;
+};
+
+TEST(PrivateChunks, EachReaderConsumesItsSizeAndOnlyTheGpsPairAddAPadByte) {
+  struct Case {
+    const char* what;
+    Reader reader;
+    int32_t index;
+    uint32_t size;
+    uint32_t consumed;  // after the sub-tag
+    std::optional<std::vector<uint32_t>> reads;
+    std::vector<int64_t> seeks;
+  };
+  const Case cases[] = {
+      {"mnrt of 5, read", Reader::MakerNote, 0, 5, 9, {{4, 5}}, {}},
+      {"mnrt of 5, index -1", Reader::MakerNote, -1, 5, 9, {{4}}, {5}},
+      {"zdc2 of 7", Reader::SkipPrivate, -1, 7, 11, {{4}}, {7}},
+      {"thum of 1", Reader::SkipPrivate, -1, 1, 5, {{4}}, {1}},
+      {"thum of 0", Reader::SkipPrivate, -1, 0, 4, {{4}}, {}},
+      {"sgps of 45 reads 46 in one read", Reader::Gps, 0, 45, 50, {{4, 46}}, {}},
+      {"sgps of 44", Reader::Gps, 0, 44, 48, {{4, 44}}, {}},
+      {"sgps of 0xFFFFFFFF: raised to even wraps to 0", Reader::Gps, 0, 0xFFFFFFFFu, 4,
+       std::nullopt, {}},
+      {"egps of 7 passes over 8", Reader::SkipEven, 0, 7, 12, {{4}}, {8}},
+      {"egps of 8", Reader::SkipEven, 0, 8, 12, {{4}}, {8}},
+      {"egps of 0xFFFFFFFF passes over nothing", Reader::SkipEven, 0, 0xFFFFFFFFu, 4, {{4}},
+       {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    avimemo::ThreadGpsRecord() = GpsRecord();
+    uint32_t present = c.size == 0xFFFFFFFFu ? 8 : c.size + 1;
+    SubChunkCall call(c.size, Fill(present, 0));
+    ASSERT_EQ(call.Run(c.reader, c.index), ST_OK);
+    EXPECT_EQ(call.Advanced(), c.consumed);
+    EXPECT_EQ(call.Consumed(), c.consumed);
+    EXPECT_EQ(call.ChunkConsumed(), c.consumed);
+    if (c.reads) {
+      EXPECT_EQ(call.file.readSizes, *c.reads);
+    }
+    EXPECT_EQ(call.file.seekOffsets, c.seeks);
+    EXPECT_TRUE(call.file.IsOpen());
+  }
+}
+
+TEST(PrivateChunks, MakerNoteCopiesAtMost256BytesAndAddsNoNul) {
+  struct Case {
+    const char* what;
+    std::string text;
+    size_t copied;
+  };
+  const Case cases[] = {
+      {"300 bytes", Pattern(300), 256},
+      {"256 bytes", Pattern(256), 256},
+      {"5 bytes", "Model", 5},
+      {"0 bytes: served, nothing written", "", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SubChunkCall call(static_cast<uint32_t>(c.text.size()), Raw(c.text));
+    ASSERT_EQ(call.Run(Reader::MakerNote), ST_OK);
+    EXPECT_EQ(call.pending, 0u);
+    EXPECT_EQ(call.Head(c.copied), c.text.substr(0, c.copied));
+    EXPECT_TRUE(call.UntouchedFrom(c.copied));
+    EXPECT_EQ(call.Advanced(), 4 + c.text.size());
+  }
+}
+
+TEST(PrivateChunks, MakerNoteWithIndexMinusOneWritesNothing) {
+  SubChunkCall call(5, Raw("Model"));
+  ASSERT_EQ(call.Run(Reader::MakerNote, -1), ST_OK);
+  EXPECT_EQ(call.pending, 1u);
+  EXPECT_TRUE(call.UntouchedFrom(0));
+  EXPECT_EQ(call.file.readCalls, 1u);  // the size only
+}
+
+TEST(PrivateChunks, FailuresCloseTheFileAndLeaveTargetAndRecordAsTheyWere) {
+  struct Case {
+    const char* what;
+    Reader reader;
+    int32_t index;
+    Bytes payload;  // as present in the file
+    std::optional<uint32_t> size;  // the size field, when it is not the payload's
+    uint32_t trailer;              // bytes after the payload
+    uint32_t shortRead, throwSeek, failAlloc;
+    Status status;
+  };
+  const Bytes note = Raw("Model");
+  // A whole directory, so that a read that went on would change the record.
+  const Bytes gps = GpsPayload(GpsPosition('N', Dms(1, 2, 3), 'E', Dms(4, 5, 6)), 4);
+  const Case cases[] = {
+      {"mnrt: short read of the size", Reader::MakerNote, 0, note, {}, 16, 1, 0, 0,
+       ST_READ_FAILED},
+      {"mnrt: short read of the payload", Reader::MakerNote, 0, note, {}, 16, 2, 0, 0,
+       ST_READ_FAILED},
+      {"mnrt: payload larger than the file", Reader::MakerNote, 0, note, 500, 16, 0, 0, 0,
+       ST_READ_FAILED},
+      {"mnrt: size 0xFFFFFFFF", Reader::MakerNote, 0, note, 0xFFFFFFFFu, 16, 0, 0, 0,
+       ST_ALLOC_FAILED},
+      {"mnrt: buffer cannot be had", Reader::MakerNote, 0, note, {}, 16, 0, 0, 1,
+       ST_ALLOC_FAILED},
+      {"mnrt, index -1: seek fails", Reader::MakerNote, -1, note, {}, 16, 0, 1, 0,
+       ST_READ_FAILED},
+      {"zdc2: short read of the size", Reader::SkipPrivate, -1, note, {}, 16, 1, 0, 0,
+       ST_READ_FAILED},
+      {"thum: seek fails", Reader::SkipPrivate, -1, note, {}, 16, 0, 1, 0, ST_READ_FAILED},
+      {"egps: seek fails", Reader::SkipEven, 0, note, {}, 16, 0, 1, 0, ST_READ_FAILED},
+      {"sgps: short read of the size", Reader::Gps, 0, gps, {}, 16, 1, 0, 0, ST_READ_FAILED},
+      {"sgps: short read of the payload", Reader::Gps, 0, gps, {}, 16, 2, 0, 0,
+       ST_READ_FAILED},
+      {"sgps: payload larger than the file", Reader::Gps, 0, gps, 4000, 16, 0, 0, 0,
+       ST_READ_FAILED},
+      {"sgps: odd size whose pad byte the file lacks", Reader::Gps, 0, Cat({gps, Str("!")}),
+       {}, 0, 0, 0, 0, ST_READ_FAILED},
+      {"sgps: buffer cannot be had", Reader::Gps, 0, gps, {}, 16, 0, 0, 1, ST_ALLOC_FAILED},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    avimemo::ThreadGpsRecord() = GpsRecord();
+    SubChunkCall call(c.size.value_or(static_cast<uint32_t>(c.payload.size())), c.payload, 0,
+                      c.trailer);
+    call.file.ShortReadAt(c.shortRead);
+    call.file.ThrowOnSeekAt(c.throwSeek);
+    avimemo::ScratchTestReset(c.failAlloc);
+    EXPECT_EQ(call.Run(c.reader, c.index), c.status);
+    EXPECT_EQ(avimemo::ScratchTestStats().live, 0u);
+    avimemo::ScratchTestReset(0);
+    EXPECT_TRUE(call.file.ClosedAtEnd());
+    EXPECT_EQ(call.file.callsAfterClose, 0u);
+    EXPECT_EQ(call.pending, 1u);
+    EXPECT_TRUE(call.UntouchedFrom(0));
+    EXPECT_EQ(avimemo::ThreadGpsRecord().latitudeRef[0], 0);
+    EXPECT_EQ(avimemo::ThreadGpsRecord().latitude[0], 0u);
+  }
+}
+
+// ---- GPS directory ----------------------------------------------------------
+
+using Six = std::array<uint32_t, 6>;
+
+Six Values(const Triple& t) {
+  return {t[0].num, t[0].den, t[1].num, t[1].den, t[2].num, t[2].den};
+}
+Six Values(const uint32_t (&a)[6]) { return {a[0], a[1], a[2], a[3], a[4], a[5]}; }
+
+struct Position {
+  char latRef;
+  Six lat;
+  char lonRef;
+  Six lon;
+};
+
+void ExpectRecord(const Position& want) {
+  const GpsRecord& gps = avimemo::ThreadGpsRecord();
+  EXPECT_EQ(gps.latitudeRef[0], want.latRef);
+  EXPECT_EQ(gps.latitudeRef[1], 0);
+  EXPECT_EQ(Values(gps.latitude), want.lat);
+  EXPECT_EQ(gps.longitudeRef[0], want.lonRef);
+  EXPECT_EQ(gps.longitudeRef[1], 0);
+  EXPECT_EQ(Values(gps.longitude), want.lon);
+}
+
+// Reads one "sgps" payload whose first byte stands at file position
+// prefix + 4; the directory's array positions are built for that.
+void ReadGps(const GpsDirectory& dir, uint32_t prefix = 0) {
+  Bytes payload = GpsPayload(dir, prefix + 4);
+  uint32_t size = static_cast<uint32_t>(payload.size());
+  if (dir.pad && size % 2 != 0) payload.push_back(0);
+  SubChunkCall call(size, payload, prefix);
+  ASSERT_EQ(call.Run(Reader::Gps), ST_OK);
+  EXPECT_EQ(call.Advanced(), 4 + payload.size());
+}
+
+const Triple kLat = Dms(12, 34, 567, 10);
+const Triple kLon = Dms(98, 7, 65, 10);
+
+class GpsChunk : public ::testing::Test {
+ protected:
+  void SetUp() override { avimemo::ThreadGpsRecord() = GpsRecord(); }
+};
+
+TEST_F(GpsChunk, StoresTheFourFieldsOfItsDirectory) {
+  ReadGps(GpsPosition('N', kLat, 'E', kLon), 300);
+  ExpectRecord({'N', Six{12, 1, 34, 1, 567, 10}, 'E', Six{98, 1, 7, 1, 65, 10}});
+}
+
+TEST_F(GpsChunk, MapsArrayPositionsFromTheFileIntoThePayload) {
+  // Payload at file position 512; entry 20 says 552, so the array is at
+  // payload offsets 40 to 63.  Different values on either side show an
+  // offset taken from anywhere else.
+  Bytes payload = Cat({BE16(1), BE16(20), BE16(5), BE32(3), BE32(552)});
+  payload.resize(40, 0x00);
+  for (uint32_t v = 1; v <= 7; ++v) Append(payload, BE32(v * 11));
+  ASSERT_EQ(payload.size(), 68u);
+  SubChunkCall call(68, payload, 508);
+  ASSERT_EQ(call.Run(Reader::Gps), ST_OK);
+  EXPECT_EQ(Values(avimemo::ThreadGpsRecord().latitude), (Six{11, 22, 33, 44, 55, 66}));
+}
+
+TEST_F(GpsChunk, ReferenceLetterIsTheValuesFirstByteOnly) {
+  GpsDirectory dir;
+  // "Nxyz" and "W\x80\0\0"; LetterEntry, used everywhere else, is the letter
+  // and three NULs.
+  dir.entries = {{19, 2, 2, 0x4E78797Au}, {21, 2, 2, 0x57800000u}};
+  ReadGps(dir);
+  ExpectRecord({'N', Six{}, 'W', Six{}});
+}
+
+TEST_F(GpsChunk, LaterEntryOfATagWins) {
+  GpsDirectory dir;
+  dir.entries = {ArrayEntry(20, 0), LetterEntry(19, 'S'), ArrayEntry(20, 1),
+                 LetterEntry(19, 'N')};
+  dir.arrays = {kLon, kLat};
+  ReadGps(dir);
+  ExpectRecord({'N', Values(kLat), 0, Six{}});
+}
+
+TEST_F(GpsChunk, FieldsMissingFromADirectoryKeepTheirEarlierValues) {
+  ReadGps(GpsPosition('N', kLat, 'E', kLon));
+  GpsDirectory latitudeOnly;
+  latitudeOnly.entries = {LetterEntry(19, 'S'), ArrayEntry(20, 0)};
+  latitudeOnly.arrays = {Dms(1, 2, 3)};
+  ReadGps(latitudeOnly);
+  ExpectRecord({'S', Values(Dms(1, 2, 3)), 'E', Values(kLon)});
+
+  GpsDirectory none;  // n = 0, and a directory of other tags only
+  ReadGps(none);
+  none.entries = {{1, 2, 2, 0x4E000000u}, {2, 5, 3, 0}, {23, 2, 2, 0x54000000u}};
+  ReadGps(none);
+  ExpectRecord({'S', Values(Dms(1, 2, 3)), 'E', Values(kLon)});
+}
+
+TEST_F(GpsChunk, ReadsNothingOutsideTheBytesItRead) {
+  // An entry cut off by the end of the payload ends the directory; its tag
+  // (19) and the value's first byte ('X') are inside, the rest is not.
+  GpsDirectory cut;
+  cut.entries = {LetterEntry(19, 'N'), LetterEntry(21, 'E')};
+  cut.count = 3;
+  cut.tail = Cat({BE16(19), BE16(2), BE32(2), Str("X")});
+  ReadGps(cut);
+  ExpectRecord({'N', Six{}, 'E', Six{}});
+
+  // A count far beyond the payload.
+  avimemo::ThreadGpsRecord() = GpsRecord();
+  GpsDirectory huge;
+  huge.entries = {LetterEntry(21, 'W')};
+  huge.count = 65535;
+  ReadGps(huge);
+  ExpectRecord({0, Six{}, 'W', Six{}});
+
+  // Arrays that do not lie wholly inside are passed over, and the entries
+  // after them still count.  Array 0 ends exactly at the payload's end.
+  avimemo::ThreadGpsRecord() = GpsRecord();
+  GpsDirectory arrays;
+  arrays.entries = {{20, 5, 3, 0, 0}, {22, 5, 3, 0, 0}, LetterEntry(21, 'E')};
+  arrays.arrays = {kLat};
+  Bytes payload = GpsPayload(arrays, 4);
+  const uint32_t start = 4, end = start + static_cast<uint32_t>(payload.size());
+  // Entry 22: one byte past the end; then positions ahead of the payload.
+  for (uint32_t position : {end - 23, start - 4, 0xFFFFFFF0u}) {
+    SCOPED_TRACE(position);
+    avimemo::ThreadGpsRecord() = GpsRecord();
+    arrays.entries[1].value = position;
+    arrays.entries[1].array = -1;
+    ReadGps(arrays);
+    ExpectRecord({0, Values(kLat), 'E', Six{}});
+  }
+}
+
+TEST_F(GpsChunk, PayloadShorterThanTheCountChangesNothing) {
+  ReadGps(GpsPosition('N', kLat, 'E', kLon));
+  SubChunkCall empty(0, {});
+  ASSERT_EQ(empty.Run(Reader::Gps), ST_OK);
+  EXPECT_EQ(empty.Advanced(), 4u);
+  ExpectRecord({'N', Values(kLat), 'E', Values(kLon)});
+}
+
+}  // namespace

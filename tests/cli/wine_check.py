@@ -1,0 +1,95 @@
+#!/usr/bin/env python3
+"""avimemo.exe under Wine gives what the native tool gives: the sample movie
+in the readable report, and in JSON the sample with movies whose texts use
+every character code (the Win32 conversion functions against iconv) and a
+broken one.
+
+    wine_check.py --exe build-win32/avimemo.exe --tool build/tools/cli/avimemo
+                  --wine-run tests/host/wine_run.sh --prefix PREFIX --source .
+"""
+import argparse
+import json
+import os
+import subprocess
+import sys
+import tempfile
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import movies as m  # noqa: E402
+
+
+def native(tool, *args):
+    p = subprocess.run([tool, "-j", "1", *args], stdout=subprocess.PIPE, timeout=120)
+    return p.returncode, p.stdout.decode("utf-8")
+
+
+def under_wine(a, *args):
+    p = subprocess.run(["bash", a.wine_run, "run", a.prefix, a.exe, *args],
+                       stdout=subprocess.PIPE, timeout=240)
+    lines = p.stdout.decode("utf-8").splitlines(keepends=True)
+    # wine_run.sh adds one line of its own about the run.
+    if lines and lines[-1].startswith("(") and "under wine" in lines[-1]:
+        lines.pop()
+    return p.returncode, "".join(lines)
+
+
+def without_paths(objects):
+    for o in objects:
+        o.pop("SourceFile")
+    return objects
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    for name in ("--exe", "--tool", "--wine-run", "--prefix", "--source"):
+        parser.add_argument(name, required=True)
+    a = parser.parse_args()
+    if not os.path.exists(a.exe):
+        print("no %s: build the cross tree first" % a.exe, file=sys.stderr)
+        return 1
+    failures = 0
+    sample = os.path.join(os.path.abspath(a.source), "samples", "sample.avi")
+    with tempfile.TemporaryDirectory() as d:
+        if not os.path.exists(sample):
+            sample = m.write(os.path.join(d, "sample.avi"), m.full_movie())
+        texts = {
+            "ASCII": b"Harbour",
+            "8859-1": b"caf\xe9",
+            "S-JIS": "港の夜明け".encode("cp932") + b"\x82",
+            "JIS": "港の夜明け".encode("iso2022_jp") + b"\x1b(I1\x1b(B",
+            "UNICODE": b"\xff\xfe" + "Grüße".encode("utf-16-le"),
+            "other": b"caf\xe9",
+        }
+        files = [sample]
+        for k, (code, raw) in enumerate(texts.items()):
+            files.append(m.write(os.path.join(d, "code%d.avi" % k),
+                                 m.movie(date=b"Sat May 14 09:30:00 2011\n", comment=(code, raw))))
+        files.append(m.write(os.path.join(d, "broken.avi"), m.full_movie()[:-5]))
+
+        want = native(a.tool, sample)
+        got = under_wine(a, sample)
+        if got != want:
+            failures += 1
+            print("report of the sample differs:\n--- native\n%s--- wine\n%s" % (want[1], got[1]))
+
+        want_code, want_out = native(a.tool, "--json", *files)
+        got_code, got_out = under_wine(a, "--json", *files)
+        want_objs = without_paths(json.loads(want_out))
+        try:
+            got_objs = without_paths(json.loads(got_out))
+        except ValueError:
+            print("avimemo.exe printed no JSON (exit %d):\n%s" % (got_code, got_out))
+            return 1
+        if (got_code, got_objs) != (want_code, want_objs):
+            failures += 1
+            print("JSON differs (exit %d native, %d wine)" % (want_code, got_code))
+            for w, g in zip(want_objs, got_objs):
+                if w != g:
+                    print("native: %s\nwine:   %s" % (json.dumps(w, ensure_ascii=False),
+                                                     json.dumps(g, ensure_ascii=False)))
+    print("avimemo.exe under wine: %s" % ("same as native" if failures == 0 else "DIFFERENT"))
+    return 0 if failures == 0 else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())

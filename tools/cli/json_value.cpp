@@ -67,6 +67,14 @@ JsonValue& JsonValue::Push(JsonValue value) {
   return *this;
 }
 
+bool JsonValue::IsFlat() const {
+  if (kind_ == Kind::Scalar) return true;
+  if (kind_ != Kind::Array) return false;
+  for (const JsonValue& e : elements_)
+    if (e.kind_ != Kind::Scalar) return false;
+  return true;
+}
+
 void JsonValue::Render(std::string& out, int indent) const {
   const std::string inner(2 * (indent + 1), ' ');
   const std::string outer(2 * indent, ' ');
@@ -92,9 +100,9 @@ void JsonValue::Render(std::string& out, int indent) const {
         out += "[]";
         return;
       }
-      // Arrays of scalars stay on one line.
+      // Arrays of scalars, and of such arrays, stay on one line.
       bool flat = true;
-      for (const JsonValue& e : elements_) flat = flat && e.kind_ == Kind::Scalar;
+      for (const JsonValue& e : elements_) flat = flat && e.IsFlat();
       if (flat) {
         out += "[";
         for (size_t k = 0; k < elements_.size(); ++k) {

@@ -25,6 +25,8 @@ class JsonValue {
   void Render(std::string& out, int indent) const;
 
  private:
+  bool IsFlat() const;  // a scalar or an array of scalars
+
   enum class Kind { Scalar, Object, Array };
   Kind kind_ = Kind::Scalar;
   std::string scalar_;

@@ -26,7 +26,9 @@ void ReadInOrder(const std::vector<Input>& inputs, unsigned jobs,
                  const std::function<void(MovieInfo&)>& deliver,
                  const std::function<void(size_t delivered)>& idle) {
   const size_t total = inputs.size();
-  if (jobs <= 1 || total <= 1) {
+  // Even one job reads on a worker thread, so that this thread can keep the
+  // progress line going while a slow file is read.
+  if (total <= 1) {
     for (size_t k = 0; k < total; ++k) {
       MovieInfo movie = ReadInput(inputs[k]);
       deliver(movie);

@@ -13,7 +13,6 @@ namespace avimemo_cli {
 // One memo item: its entry in the root's table and its item segment.
 struct MemoItem {
   uint16_t number = 0;      // 1 = the first item segment after the root
-  bool hasEntry = false;    // the root's item count covers this number
   MemoItemEntry entry = {0, 0};
   bool found = false;       // the memo chunk holds a segment of this number
   uint16_t nextItem = 0;    // the item that continues this one's chain, 0 = none

@@ -144,13 +144,18 @@ int32_t ReadItems(const std::string& path, Scratch& scratch, Memo& memo) {
   const uint32_t declared = memo.itemCount;
   const uint32_t listed = declared < kMaxListedItems ? declared : kMaxListedItems;
   memo.itemsNotListed = declared - listed;
+  // Item segments are numbered by position: after the first one missing,
+  // none of the higher numbers can be there, and their walks are spared.
+  bool missing = false;
   for (uint32_t n = 1; n <= listed; ++n) {
     MemoItem item;
     item.number = static_cast<uint16_t>(n);
-    item.hasEntry = true;
     item.entry = scratch.entries[n - 1];
-    int32_t st = ReadItem(path, item.number, scratch, item);
-    if (st != AVIMEMO_ST_OK) return st;
+    if (!missing) {
+      int32_t st = ReadItem(path, item.number, scratch, item);
+      if (st != AVIMEMO_ST_OK) return st;
+      missing = !item.found;
+    }
     memo.items.push_back(item);
   }
   // Only items that exist take part in chains.

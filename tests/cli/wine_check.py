@@ -17,6 +17,8 @@ import tempfile
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import movies as m  # noqa: E402
 
+SKIPPED = 77  # the test's SKIP_RETURN_CODE
+
 
 def native(tool, *args):
     p = subprocess.run([tool, "-j", "1", *args], stdout=subprocess.PIPE, timeout=120)
@@ -45,8 +47,10 @@ def main():
         parser.add_argument(name, required=True)
     a = parser.parse_args()
     if not os.path.exists(a.exe):
-        print("no %s: build the cross tree first" % a.exe, file=sys.stderr)
-        return 1
+        # A cross tree configured without its tools has no avimemo.exe.
+        print("no %s: the cross tree was built without the tool "
+              "(AVIMEMO_BUILD_TOOLS=OFF); skipped" % a.exe)
+        return SKIPPED
     failures = 0
     sample = os.path.join(os.path.abspath(a.source), "samples", "sample.avi")
     with tempfile.TemporaryDirectory() as d:

@@ -71,7 +71,7 @@ void ExpectPosition(const ShootingInfo& info, const Position& want) {
   EXPECT_EQ(Values(info.longitude), want.lon);
 }
 
-// The worked example: N 12/1 34/1 567/10, E 98/1 7/1 65/10.
+// N 12 34' 56.7", E 98 7' 6.5": seconds with a denominator other than 1.
 GpsDirectory Example() {
   return GpsPosition('N', Dms(12, 34, 567, 10), 'E', Dms(98, 7, 65, 10));
 }

@@ -15,4 +15,4 @@ cmake --build build -j"$(nproc)"
 if [[ $# -eq 0 ]]; then
   set -- samples/sample.avi
 fi
-exec build/tools/avimemo "$@"
+exec build/tools/cli/avimemo "$@"

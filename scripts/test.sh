@@ -24,7 +24,7 @@ cmake --build build -j"$jobs"
 
 step "32-bit Windows cross build (build-win32/)"
 cmake -S . -B build-win32 -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" \
-  -DAVIMEMO_BUILD_TESTS=OFF -DAVIMEMO_BUILD_TOOLS=OFF >build-win32/configure.log 2>&1 ||
+  -DAVIMEMO_BUILD_TESTS=OFF -DAVIMEMO_BUILD_TOOLS=ON >build-win32/configure.log 2>&1 ||
   { cat build-win32/configure.log; exit 1; }
 cmake --build build-win32 -j"$jobs"
 

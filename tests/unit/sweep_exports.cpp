@@ -188,6 +188,65 @@ std::string CheckAllExports(const char* path) {
   return report;
 }
 
+namespace {
+
+struct RootVariables {
+  uint16_t itemCount, t1Length, t2Length;
+  int16_t charCode;
+  char text1[AVIMEMO_MEMO_TEXT_CAP], text2[AVIMEMO_MEMO_TEXT_CAP];
+  MemoItemEntry entries[AVIMEMO_MAX_ITEM_ENTRIES];
+};
+struct ChainVariables {
+  uint16_t first = 1, fieldCount;
+  uint32_t length;
+  char block[4096];
+  uint32_t offsets[AVIMEMO_MAX_FIELD_OFFSETS];
+};
+
+int32_t CallComment(const char* path) {
+  int16_t code;
+  char text[AVIMEMO_COMMENT_CAP];
+  return GetAVIMemoFile(path, &code, text);
+}
+int32_t CallInfo(const char* path) {
+  ShootingInfo info;
+  return GetAVIMemoFileInfo(path, &info);
+}
+int32_t CallRoot(const char* path) {
+  static thread_local RootVariables v;
+  return GetAVIZMetaRootFile(path, &v.itemCount, &v.charCode, &v.t1Length, v.text1, &v.t2Length,
+                             v.text2, v.entries);
+}
+int32_t CallRootEx(const char* path) {
+  static thread_local RootVariables v;
+  return GetAVIZMetaRootFileEx(path, &v.itemCount, &v.charCode, &v.t1Length, v.text1,
+                               &v.t2Length, v.text2, v.entries, 1);
+}
+int32_t CallChain(const char* path) {
+  static thread_local ChainVariables v;
+  v.length = sizeof v.block;
+  return GetAVIZMetaRootFileBC(path, &v.first, &v.fieldCount, v.block, &v.length, v.offsets);
+}
+int32_t CallChainEx(const char* path) {
+  static thread_local ChainVariables v;
+  v.length = 8;
+  return GetAVIZMetaRootFileBCEx(path, &v.first, &v.fieldCount, v.block, &v.length, v.offsets, 1);
+}
+
+}  // namespace
+
+const std::vector<NamedExport>& AllExports() {
+  static const std::vector<NamedExport> all = {
+      {"GetAVIMemoFile", false, CallComment},
+      {"GetAVIMemoFileInfo", true, CallInfo},
+      {"GetAVIZMetaRootFile", false, CallRoot},
+      {"GetAVIZMetaRootFileEx", false, CallRootEx},
+      {"GetAVIZMetaRootFileBC", false, CallChain},
+      {"GetAVIZMetaRootFileBCEx", false, CallChainEx},
+  };
+  return all;
+}
+
 std::string CheckAllExports(const riffkit::Bytes& movie) {
   avimemo_fuzz::MemoryFile file(movie.data(), movie.size());
   avimemo_fuzz::ScopedMemoryWalk walk(file);

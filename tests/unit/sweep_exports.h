@@ -49,6 +49,17 @@ std::string CheckAllExports(const char* path);
 // that a sweep of many thousand files costs no system call for each walk.
 std::string CheckAllExports(const riffkit::Bytes& movie);
 
+// Each export called once on path with buffers of the largest documented
+// size (for the sweeps that watch the walk rather than the buffers).  call
+// returns the export's result: a status for GetAVIMemoFileInfo, 0 for the
+// others; the BC calls follow the chain from item 1.
+struct NamedExport {
+  const char* name;
+  bool returnsStatus;
+  int32_t (*call)(const char* path);
+};
+const std::vector<NamedExport>& AllExports();
+
 // A size field of a built movie: where it is, how wide, which byte order.
 struct SizeField {
   size_t at;

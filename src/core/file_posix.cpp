@@ -1,10 +1,11 @@
-// CFile over POSIX open/read/lseek.
+// CFile over POSIX open/pread (regular files) and read/lseek (anything else).
 #if !defined(_WIN32)
 
 #include "core/file.h"
 
 #include <cerrno>
 #include <fcntl.h>
+#include <limits>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,6 +15,12 @@ CFile::CFile() : fd_(-1), position_(0), length_(0), lengthKnown_(false) {}
 
 CFile::~CFile() { CFile::Close(); }
 
+// A regular file is read with pread at the position kept here, so that Seek
+// costs no system call: a walk passes over most chunks with a seek and reads
+// only a few bytes after each.  Its length, asked by the payload checks, is
+// taken at the same time.  Anything else (a pipe, a terminal) is read and
+// seeked through the descriptor's own offset, so that a seek on it fails as
+// it always did.  lengthKnown_ tells the two apart for the life of the open.
 int CFile::Open(const char* path, unsigned /*flags*/) {
   if (fd_ >= 0 || path == nullptr) return 0;
   int fd;
@@ -23,7 +30,9 @@ int CFile::Open(const char* path, unsigned /*flags*/) {
   if (fd < 0) return 0;
   fd_ = fd;
   position_ = 0;
-  lengthKnown_ = false;
+  struct stat st;
+  lengthKnown_ = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  length_ = lengthKnown_ ? static_cast<uint64_t>(st.st_size) : 0;
   return 1;
 }
 
@@ -34,7 +43,9 @@ uint32_t CFile::Read(void* buffer, uint32_t n) {
   // A regular file delivers everything in one read; the loop only matters
   // for interrupted reads and for counts above what one read may return.
   while (done < n) {
-    ssize_t got = ::read(fd_, out + done, n - done);
+    ssize_t got = lengthKnown_
+                      ? ::pread(fd_, out + done, n - done, static_cast<off_t>(position_ + done))
+                      : ::read(fd_, out + done, n - done);
     if (got < 0 && errno == EINTR) continue;
     if (got <= 0) break;
     done += static_cast<uint32_t>(got);
@@ -45,10 +56,26 @@ uint32_t CFile::Read(void* buffer, uint32_t n) {
 
 uint64_t CFile::Seek(int64_t offset, SeekPosition origin) {
   if (fd_ < 0) throw CFileException(EBADF);
-  int whence = origin == begin ? SEEK_SET : origin == end ? SEEK_END : SEEK_CUR;
-  off_t pos = ::lseek(fd_, static_cast<off_t>(offset), whence);
-  if (pos < 0) throw CFileException(errno);
-  position_ = static_cast<uint64_t>(pos);
+  if (!lengthKnown_) {
+    int whence = origin == begin ? SEEK_SET : origin == end ? SEEK_END : SEEK_CUR;
+    off_t pos = ::lseek(fd_, static_cast<off_t>(offset), whence);
+    if (pos < 0) throw CFileException(errno);
+    position_ = static_cast<uint64_t>(pos);
+    return position_;
+  }
+  // Refused as lseek refuses it: a position before the start or beyond what
+  // off_t holds.  Past the end is allowed; a Read there delivers nothing.
+  const uint64_t base = origin == begin ? 0 : origin == end ? length_ : position_;
+  const uint64_t limit = static_cast<uint64_t>(std::numeric_limits<off_t>::max());
+  if (offset < 0) {
+    const uint64_t back = static_cast<uint64_t>(-(offset + 1)) + 1;
+    if (back > base) throw CFileException(EINVAL);
+    position_ = base - back;
+  } else {
+    const uint64_t forward = static_cast<uint64_t>(offset);
+    if (base > limit || forward > limit - base) throw CFileException(EOVERFLOW);
+    position_ = base + forward;
+  }
   return position_;
 }
 
@@ -56,13 +83,9 @@ uint64_t CFile::GetPosition() const { return fd_ < 0 ? 0 : position_; }
 
 uint64_t CFile::GetLength() const {
   if (fd_ < 0) return 0;
-  if (!lengthKnown_) {
-    struct stat st;
-    if (::fstat(fd_, &st) != 0) return 0;
-    length_ = static_cast<uint64_t>(st.st_size);
-    lengthKnown_ = true;
-  }
-  return length_;
+  if (lengthKnown_) return length_;
+  struct stat st;
+  return ::fstat(fd_, &st) == 0 ? static_cast<uint64_t>(st.st_size) : 0;
 }
 
 void CFile::Close() {

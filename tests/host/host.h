@@ -127,13 +127,55 @@ long host_run_expectations(const Exports *dll, const char *path);
    Returns the number of exports that do not. */
 int host_check_calling_convention(const Exports *dll, const char *missingPath);
 
-/* Runs the calling-convention checks and every expectations file named in
-   argv (a .txt file, or a directory holding expect.txt), prints the summary
-   line and returns the process exit code: 0 only when every check passed. */
-int host_run(const Exports *dll, int argc, char **argv);
+/* One way of reaching the exports: the pointers GetProcAddress gives for the
+   names, those it gives for the ordinals, or the imports the loader bound.
+   Every check runs once through each route of a run. */
+typedef struct Route {
+    const char *label;
+    Exports exports;
+} Route;
+
+/* The position of the route whose checks are running: 0 for the first. */
+size_t host_route_index(void);
+
+/* Runs, for each route in turn, the calling-convention checks and every
+   expectations file named in argv (a .txt file, or a directory holding
+   expect.txt), then the final checks through the first route; prints the
+   summary line and returns the process exit code: 0 only when every check
+   passed. */
+int host_run(const Route *routes, size_t routeCount, int argc, char **argv);
+
+/* ---- Helpers of the checks ------------------------------------------------ */
+
+/* A fill that is nonzero everywhere and differs from byte to byte, so that an
+   added NUL, a shifted copy or a write past a cap changes something. */
+void host_fill(void *p, size_t n, unsigned seed);
+
+/* Parses a decimal field into *out; returns 0 (after reporting) when it is
+   no number in [min, max]. */
+int host_number(const char *field, const char *what, long min, long max, long *out);
+
+/* Parses an optional decimal field: "-" leaves *present 0. */
+int host_optional_number(const char *field, const char *what, long min, long max,
+                         int *present, long *out);
+
+/* Parses a field of hex digit pairs, "-" for none, into a freshly allocated
+   buffer; returns 0 (after reporting) when it is malformed. *bytes is NULL
+   and *count 0 for "-". */
+int host_hex_field(const char *field, const char *what, unsigned char **bytes, size_t *count);
 
 /* host_ucmt.c */
 void check_ucmt_line(const Exports *dll, const ExpectLine *line);
 void check_ucmt_threads(const Exports *dll);
+
+/* host_info.c */
+void check_info_line(const Exports *dll, const ExpectLine *line);
+
+/* host_memo.c */
+void check_root_line(const Exports *dll, const ExpectLine *line);
+void check_root_ex_line(const Exports *dll, const ExpectLine *line);
+void check_bc_line(const Exports *dll, const ExpectLine *line);
+void check_bc_ex_line(const Exports *dll, const ExpectLine *line);
+void check_string_line(const Exports *dll, const ExpectLine *line);
 
 #endif

@@ -26,11 +26,18 @@ const size_t kExportCount = sizeof kExports / sizeof kExports[0];
 
 static int g_passed, g_failed, g_current_failed;
 static char g_current[512];
+static const char *g_route_label;
+static size_t g_route_index;
+
+size_t host_route_index(void) { return g_route_index; }
 
 void host_begin(const char *what, ...) {
     va_list ap;
+    int n = 0;
+    if (g_route_label) n = snprintf(g_current, sizeof g_current, "[%s] ", g_route_label);
+    if (n < 0 || (size_t)n >= sizeof g_current) n = 0;
     va_start(ap, what);
-    vsnprintf(g_current, sizeof g_current, what, ap);
+    vsnprintf(g_current + n, sizeof g_current - (size_t)n, what, ap);
     va_end(ap);
     g_current_failed = 0;
 }
@@ -75,6 +82,56 @@ int host_expect_bytes(const char *what, const void *actual, const void *expected
     if (differing > shown)
         host_fail("%s: %u more bytes differ", what, (unsigned)(differing - shown));
     return differing == 0;
+}
+
+/* ---- Helpers of the checks ------------------------------------------------ */
+
+void host_fill(void *p, size_t n, unsigned seed) {
+    unsigned char *b = p;
+    size_t i;
+    for (i = 0; i < n; i++) b[i] = (unsigned char)(0x80u | ((seed + 37u * i) & 0x7fu));
+}
+
+int host_number(const char *field, const char *what, long min, long max, long *out) {
+    char *end;
+    long value = strtol(field, &end, 10);
+    if (end == field || *end != '\0' || value < min || value > max) {
+        host_fail("%s '%s' is no number from %ld to %ld", what, field, min, max);
+        return 0;
+    }
+    *out = value;
+    return 1;
+}
+
+int host_optional_number(const char *field, const char *what, long min, long max,
+                         int *present, long *out) {
+    *present = 0;
+    *out = 0;
+    if (strcmp(field, "-") == 0) return 1;
+    *present = 1;
+    return host_number(field, what, min, max, out);
+}
+
+int host_hex_field(const char *field, const char *what, unsigned char **bytes, size_t *count) {
+    size_t cap = strlen(field) / 2 + 1;
+    long n;
+    *bytes = NULL;
+    *count = 0;
+    if (strcmp(field, "-") == 0) return 1;
+    *bytes = malloc(cap);
+    if (*bytes == NULL) {
+        host_fail("out of memory for %s", what);
+        return 0;
+    }
+    n = host_unhex(field, *bytes, cap);
+    if (n < 0) {
+        host_fail("%s is neither hex nor '-'", what);
+        free(*bytes);
+        *bytes = NULL;
+        return 0;
+    }
+    *count = (size_t)n;
+    return 1;
 }
 
 /* ---- Calling convention ---------------------------------------------------- */
@@ -143,6 +200,12 @@ long host_unhex(const char *field, unsigned char *out, size_t cap) {
    expectations line selects the entry. */
 static const LineCheckInfo kLineChecks[] = {
     {"ucmt", 1, check_ucmt_line, check_ucmt_threads},
+    {"info", 2, check_info_line, NULL},
+    {"root", 3, check_root_line, NULL},
+    {"bc", 4, check_bc_line, NULL},
+    {"str", 5, check_string_line, NULL},
+    {"rootex", 6, check_root_ex_line, NULL},
+    {"bcex", 7, check_bc_ex_line, NULL},
 };
 
 #define MAX_FIELDS 16
@@ -288,15 +351,13 @@ int host_check_calling_convention(const Exports *dll, const char *missingPath) {
 
 /* ---- The run ----------------------------------------------------------- */
 
-int host_run(const Exports *dll, int argc, char **argv) {
+/* Runs every expectations file through one route; returns the number of
+   lines run, or -1 when the run cannot go on. */
+static long run_route(const Exports *dll, int argc, char **argv) {
     char expectPath[1100], missing[1100];
     long lines = 0;
-    int i, broken = 0, passed, failed;
+    int i, broken = 0;
 
-    if (argc < 1) {
-        printf("FAIL no expectations file or directory given\n");
-        return 2;
-    }
     for (i = 0; i < argc; i++) {
         const char *arg = argv[i];
         size_t n = strlen(arg);
@@ -321,8 +382,7 @@ int host_run(const Exports *dll, int argc, char **argv) {
             if (host_check_calling_convention(dll, missing) != 0) {
                 printf("FAIL the exports do not keep the standard calling convention;"
                        " no further calls made\n");
-                broken = 1;
-                break;
+                return -1;
             }
         }
         run = host_run_expectations(dll, expectPath);
@@ -335,11 +395,30 @@ int host_run(const Exports *dll, int argc, char **argv) {
         printf("FAIL the expectations files hold no check\n");
         broken = 1;
     }
-    if (!broken) {
-        size_t k;
-        for (k = 0; k < sizeof kLineChecks / sizeof kLineChecks[0]; k++)
-            if (kLineChecks[k].finish) kLineChecks[k].finish(dll);
+    return broken ? -1 : lines;
+}
+
+int host_run(const Route *routes, size_t routeCount, int argc, char **argv) {
+    size_t r;
+    int broken = 0, passed, failed;
+
+    if (argc < 1) {
+        printf("FAIL no expectations file or directory given\n");
+        return 2;
     }
+    for (r = 0; r < routeCount && !broken; r++) {
+        g_route_index = r;
+        g_route_label = routes[r].label;
+        if (run_route(&routes[r].exports, argc, argv) < 0) broken = 1;
+    }
+    if (!broken && routeCount > 0) {
+        size_t k;
+        g_route_index = 0;
+        g_route_label = routes[0].label;
+        for (k = 0; k < sizeof kLineChecks / sizeof kLineChecks[0]; k++)
+            if (kLineChecks[k].finish) kLineChecks[k].finish(&routes[0].exports);
+    }
+    g_route_label = NULL;
     host_summary(&passed, &failed);
     if (broken) failed++;
     printf("%d passed, %d failed\n", passed, failed);

@@ -14,6 +14,7 @@
 #include "host.h"
 
 int main(int argc, char **argv) {
+    Route route;
     Exports exports;
     HMODULE dll = GetModuleHandleA("avimemo.dll");
     size_t i;
@@ -40,5 +41,7 @@ int main(int argc, char **argv) {
             host_fail("import %p, export %p", imported, exported);
         host_end();
     }
-    return host_run(&exports, argc - 1, argv + 1);
+    route.label = "import";
+    route.exports = exports;
+    return host_run(&route, 1, argc - 1, argv + 1);
 }

@@ -1,6 +1,7 @@
 /* host.exe: loads avimemo.dll at run time, as a host application that
  * finds the library by name does, resolves every export by name and by
- * ordinal, and runs the checks through the resolved pointers.
+ * ordinal, and runs every check twice: through the pointers found by name
+ * and through those found by ordinal.
  *
  *   host.exe [--dll PATH] EXPECTATIONS...
  *
@@ -32,8 +33,9 @@ static void check_no_decorated_names(HMODULE dll) {
     }
 }
 
-/* Fills *out from the DLL; returns 0 when some export cannot be had. */
-static int resolve(HMODULE dll, Exports *out) {
+/* Fills byName and byOrdinal from the DLL; returns 0 when some export
+   cannot be had. */
+static int resolve(HMODULE dll, Exports *byNameOut, Exports *byOrdinalOut) {
     size_t i;
     int complete = 1;
     for (i = 0; i < kExportCount; i++) {
@@ -46,7 +48,8 @@ static int resolve(HMODULE dll, Exports *out) {
         if (byName && byOrdinal && byName != byOrdinal)
             host_fail("by name %p, by ordinal %p", (void *)byName, (void *)byOrdinal);
         if (!host_end()) complete = 0;
-        memcpy((char *)out + e->slot, &byName, sizeof byName);
+        memcpy((char *)byNameOut + e->slot, &byName, sizeof byName);
+        memcpy((char *)byOrdinalOut + e->slot, &byOrdinal, sizeof byOrdinal);
     }
     host_begin("no export answers to ordinal %u", (unsigned)kExportCount + 1);
     if (GetProcAddress(dll, MAKEINTRESOURCEA(kExportCount + 1)) != NULL)
@@ -66,7 +69,7 @@ static int stop_early(const char *why) {
 int main(int argc, char **argv) {
     const char *dllName = "avimemo.dll";
     HMODULE dll;
-    Exports exports;
+    Route routes[2];
     int first = 1, code;
 
     if (argc > 2 && strcmp(argv[1], "--dll") == 0) {
@@ -85,11 +88,17 @@ int main(int argc, char **argv) {
                  GetLastError());
         return stop_early(why);
     }
-    memset(&exports, 0, sizeof exports);
-    if (!resolve(dll, &exports)) return stop_early("not every export resolves; no calls made");
+    memset(routes, 0, sizeof routes);
+    routes[0].label = "by name";
+    routes[1].label = "by ordinal";
+    if (!resolve(dll, &routes[0].exports, &routes[1].exports))
+        return stop_early("not every export resolves; no calls made");
     check_no_decorated_names(dll);
 
-    code = host_run(&exports, argc - first, argv + first);
+    /* The pointers of both routes are the same today, which resolve()
+       checks; each route still makes its own calls, so that a host that
+       binds by ordinal is covered whatever the loader does. */
+    code = host_run(routes, 2, argc - first, argv + first);
 
     if (!FreeLibrary(dll)) {
         printf("FAIL FreeLibrary failed with error %lu\n", GetLastError());

@@ -37,13 +37,6 @@ typedef struct UcmtCase {
 static UcmtCase g_cases[MAX_CASES];
 static int g_caseCount;
 
-/* A fill that is nonzero everywhere and differs from byte to byte, so that an
-   added NUL, a shifted copy or a write past the cap changes something. */
-static void fill(unsigned char *p, size_t n, unsigned seed) {
-    size_t i;
-    for (i = 0; i < n; i++) p[i] = (unsigned char)(0x80u | ((seed + 37u * i) & 0x7fu));
-}
-
 /* Host memory for one call: charCode sits in the middle of guard bytes (a
    wider store shows), the text buffer has guard bytes on both sides. */
 typedef struct CallArea {
@@ -55,8 +48,8 @@ typedef struct CallArea {
 } CallArea;
 
 static void expected_area(const UcmtCase *c, unsigned seed, CallArea *area) {
-    fill(area->code.bytes, sizeof area->code.bytes, seed + 11);
-    fill(area->text, sizeof area->text, seed + 5);
+    host_fill(area->code.bytes, sizeof area->code.bytes, seed + 11);
+    host_fill(area->text, sizeof area->text, seed + 5);
     if (c->storesCode) area->code.words[4] = c->code;
     if (c->textLength > 0) memcpy(area->text + GUARD, c->text, (size_t)c->textLength);
 }
@@ -67,8 +60,8 @@ static int run_case(const Exports *dll, const UcmtCase *c, unsigned seed, int re
     CallArea area, expected;
     int32_t result;
     int same;
-    fill(area.code.bytes, sizeof area.code.bytes, seed + 11);
-    fill(area.text, sizeof area.text, seed + 5);
+    host_fill(area.code.bytes, sizeof area.code.bytes, seed + 11);
+    host_fill(area.text, sizeof area.text, seed + 5);
     expected_area(c, seed, &expected);
 
     result = dll->GetAVIMemoFile(c->path, &area.code.words[4], (char *)area.text + GUARD);
@@ -129,7 +122,8 @@ void check_ucmt_line(const Exports *dll, const ExpectLine *line) {
                line->fieldCount > 1 ? line->fields[1] : "?");
     if (parse_line(line, &c)) {
         run_case(dll, &c, 0, 1);
-        if (g_caseCount < MAX_CASES) g_cases[g_caseCount++] = c;
+        /* The threads run each case once, through the first route. */
+        if (host_route_index() == 0 && g_caseCount < MAX_CASES) g_cases[g_caseCount++] = c;
     }
     host_end();
 }

@@ -1,5 +1,7 @@
 // Writes the seed corpus of the three fuzz targets:
 //   make_seeds DIR   ->  DIR/exports, DIR/string_info, DIR/decoders
+// or one movie with a memo chain of N items, each pointing to the next:
+//   make_seeds --chain N FILE
 // exports gets every movie of the test fixture catalogue plus a few built
 // here to reach the paths that only hostile files take; the decoder and
 // string seeds follow the input layouts described in their targets.
@@ -82,6 +84,10 @@ void StringSeeds(const fs::path& dir) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 4 && std::string(argv[1]) == "--chain") {
+    WriteFile(argv[3], Chain(static_cast<uint16_t>(std::stoul(argv[2]))));
+    return 0;
+  }
   if (argc != 2) {
     std::fprintf(stderr, "usage: make_seeds DIR\n");
     return 2;

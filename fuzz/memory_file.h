@@ -17,11 +17,13 @@ class MemoryFile : public avimemo::CFile {
   MemoryFile(const uint8_t* data, size_t size) : data_(data), size_(size) {}
 
   int Open(const char*, unsigned) override {
+    ++opens;
     open_ = true;
     position_ = 0;
     return 1;
   }
   uint32_t Read(void* buffer, uint32_t n) override {
+    ++reads;
     if (!open_) return 0;
     uint64_t left = position_ < size_ ? size_ - position_ : 0;
     uint32_t count = n > left ? static_cast<uint32_t>(left) : n;
@@ -30,6 +32,7 @@ class MemoryFile : public avimemo::CFile {
     return count;
   }
   uint64_t Seek(int64_t offset, SeekPosition origin) override {
+    ++seeks;
     if (!open_) throw avimemo::CFileException(9);
     int64_t base = origin == begin ? 0
                    : origin == end ? static_cast<int64_t>(size_)
@@ -42,6 +45,9 @@ class MemoryFile : public avimemo::CFile {
   uint64_t GetLength() const override { return open_ ? size_ : 0; }
   void Close() override { open_ = false; }
   bool IsOpen() const override { return open_; }
+
+  // What the walks did, for counting work.
+  uint64_t opens = 0, reads = 0, seeks = 0;
 
  private:
   const uint8_t* data_;

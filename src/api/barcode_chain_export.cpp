@@ -4,6 +4,7 @@
 
 #include "api/avimemo.h"
 #include "core/walker.h"
+#include "memo/memo_chain_cache.h"
 #include "memo/memo_item.h"
 
 using namespace avimemo;
@@ -20,6 +21,10 @@ int32_t ReadChain(const char* path, const uint16_t* firstItem, uint16_t* fieldCo
   if (item == 0 || capacity == 0) return 0;
 
   MemoItemTarget target;
+  // Where the walks of this call found the item segments: each walk goes
+  // straight to the segments near its item instead of over all before it.
+  MemoChainCache chain;
+  target.chain = &chain;
   ChunkRequest request;
   MakeRequest(request, "cmem", REQ_MEMO_ITEM, &target);
   // A chain that leads back to an item already read ends there, as at 0.

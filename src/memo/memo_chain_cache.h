@@ -1,0 +1,32 @@
+// What the walks of one barcode-chain call learn about where the item
+// segments of the memo chunk begin, so that the walk for item k need not
+// pass over items 1 to k - 1 once more: without it a chain of n items costs
+// n * n / 2 segment reads.
+//
+// The file is the same for every walk of the call, and so is everything a
+// walk does before it reaches item segment 1.  Starting at a remembered
+// segment with the counters it had there is therefore what passing over the
+// segments before it would have done: the results do not change, only the
+// reads.
+#pragma once
+
+#include <cstdint>
+
+namespace avimemo {
+
+struct MemoChainCache {
+  // Every kStride-th item start is kept (items 1, 1 + kStride, ...): a walk
+  // passes over fewer than kStride segments from the nearest one.
+  static constexpr uint32_t kStride = 16;
+  static constexpr uint32_t kSlots = 65536 / kStride;
+
+  bool haveBase = false;  // item 1 has been reached by a walk of this call
+  bool usable = true;     // false once the counters did not move as expected
+  uint64_t basePosition = 0;  // file position of item segment 1
+  uint32_t baseMemoRemaining = 0;
+  uint32_t baseRiffRemaining = 0;
+  uint32_t knownSlots = 0;        // slots 0 .. knownSlots - 1 are known
+  uint32_t consumed[kSlots] = {}; // bytes from item 1 to item 1 + kStride * slot
+};
+
+}  // namespace avimemo

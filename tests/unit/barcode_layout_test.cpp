@@ -237,6 +237,8 @@ TEST(BarcodeItemReader, BadSizesAndFailuresCloseTheFile) {
        MemoSegment(MemoItemBody(record, static_cast<uint32_t>(record.size() + 1)),
                    Segment().Next(7)),
        0, ST_BAD_SIZE, 1, 40, ""},
+      {"L 18: no room for D in the segment", MemoSegment({}, Segment().Next(7)), 0, ST_BAD_SIZE,
+       1, 40, ""},
       {"a field one larger than the rest of the block",
        MemoSegment(MemoItemBody(Barcode2D({"abc", BarcodeField::Lying("6", "hello")})),
                    Segment().Next(7)),

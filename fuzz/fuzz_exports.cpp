@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "avimemo.h"
+#include "chain_reference.h"
 #include "memory_file.h"
 
 namespace {
@@ -100,6 +101,7 @@ void BarcodeChain(uint16_t first, uint32_t capacity, uint32_t offsetCapacity, bo
   static const std::unique_ptr<uint32_t[]> fullOffsets = HostBuffer<uint32_t>(AVIMEMO_MAX_FIELD_OFFSETS);
   std::unique_ptr<uint32_t[]> smallOffsets;
   uint32_t* offsets = fullOffsets.get();
+  std::memset(static_cast<void*>(offsets), kUntouched, AVIMEMO_MAX_FIELD_OFFSETS * sizeof(uint32_t));
   if (ex) {
     smallOffsets = HostBuffer<uint32_t>(offsetCapacity);
     offsets = smallOffsets.get();
@@ -113,6 +115,27 @@ void BarcodeChain(uint16_t first, uint32_t capacity, uint32_t offsetCapacity, bo
   Require(firstItem[0] == first);
   Require(length[0] <= capacity);
   if (capacity == 0) Require(fieldCount[0] == 0 && length[0] == 0);
+
+  // The walks of one call share what they learnt of the memo chunk; the
+  // result must be the one of full walks that share nothing.
+  uint16_t refCount = 0xA5A5;
+  uint32_t refLength = capacity;
+  auto refBuffer = HostBuffer<char>(capacity);
+  auto refOffsets = HostBuffer<uint32_t>(ex ? offsetCapacity : 0);
+  if (ex) {
+    avimemo_fuzz::ReadChainByFullWalks(kPath, first, &refCount, refBuffer.get(), &refLength,
+                                       refOffsets.get(), offsetCapacity);
+    Require(std::memcmp(refOffsets.get(), offsets, offsetCapacity * sizeof(uint32_t)) == 0);
+  } else {
+    std::unique_ptr<uint32_t[]> all(new uint32_t[AVIMEMO_MAX_FIELD_OFFSETS]);
+    std::memcpy(all.get(), offsets, AVIMEMO_MAX_FIELD_OFFSETS * sizeof(uint32_t));
+    std::memset(static_cast<void*>(offsets), kUntouched, AVIMEMO_MAX_FIELD_OFFSETS * sizeof(uint32_t));
+    avimemo_fuzz::ReadChainByFullWalks(kPath, first, &refCount, refBuffer.get(), &refLength,
+                                       offsets, AVIMEMO_MAX_FIELD_OFFSETS);
+    Require(std::memcmp(all.get(), offsets, AVIMEMO_MAX_FIELD_OFFSETS * sizeof(uint32_t)) == 0);
+  }
+  Require(refCount == fieldCount[0] && refLength == length[0]);
+  Require(std::memcmp(refBuffer.get(), buffer.get(), capacity) == 0);
 }
 
 }  // namespace

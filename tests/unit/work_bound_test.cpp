@@ -8,12 +8,10 @@
 
 #include <gtest/gtest.h>
 
-#include <bitset>
 #include <random>
 
+#include "../../fuzz/chain_reference.h"
 #include "avimemo.h"
-#include "core/walker.h"
-#include "memo/memo_item.h"
 #include "riff_writer.h"
 #include "../../fuzz/memory_file.h"
 
@@ -94,34 +92,10 @@ constexpr uint32_t kOffsets = 100;
 ChainResult Fresh() { return {0xABCD, kCapacity, std::vector<char>(kCapacity, '#'),
                               std::vector<uint32_t>(kOffsets, 0xEEEEEEEE)}; }
 
-// The chain as one walk per item gives it, every walk from the file's start
-// over every segment before its item: the rule the export must keep.
-ChainResult OneFullWalkPerItem(const char* path, uint16_t item) {
+ChainResult OneFullWalkPerItem(const char* path, uint16_t first) {
   ChainResult r = Fresh();
-  r.fieldCount = 0;
-  r.length = 0;
-  avimemo::MemoItemTarget target;
-  avimemo::ChunkRequest request;
-  avimemo::MakeRequest(request, "cmem", avimemo::REQ_MEMO_ITEM, &target);
-  std::bitset<65536> visited;
-  uint8_t* block = reinterpret_cast<uint8_t*>(r.buffer.data());
-  while (item != 0 && !visited[item]) {
-    visited[item] = true;
-    target.itemNumber = item;
-    target.fieldCount = 0;
-    target.buffer = block + r.length;
-    target.length = kCapacity - r.length;
-    target.offsets = r.offsets.data() + r.fieldCount;
-    target.offsetCapacity = kOffsets > r.fieldCount ? kOffsets - r.fieldCount : 0;
-    target.nextItem = 0;
-    target.chain = nullptr;
-    if (avimemo::ScanAviFile(path, &request, 1) != avimemo::ST_OK) break;
-    r.fieldCount = static_cast<uint16_t>(r.fieldCount + target.fieldCount);
-    r.length += target.length;
-    if (r.length < kCapacity) block[r.length++] = 0;
-    if (r.length >= kCapacity) break;
-    item = target.nextItem;
-  }
+  avimemo_fuzz::ReadChainByFullWalks(path, first, &r.fieldCount, r.buffer.data(), &r.length,
+                                     r.offsets.data(), kOffsets);
   return r;
 }
 

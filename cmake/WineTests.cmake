@@ -11,6 +11,13 @@ if(WIN32)
   return()
 endif()
 
+# The native build of the corpus dumper, over the public header and
+# libavimemo.so only; its Windows build is made in the cross tree.
+add_executable(corpus_dump ${CMAKE_CURRENT_SOURCE_DIR}/tests/host/corpus_dump.c)
+target_link_libraries(corpus_dump PRIVATE avimemo)
+set_target_properties(corpus_dump PROPERTIES C_STANDARD 11 C_STANDARD_REQUIRED ON
+                                             C_EXTENSIONS OFF)
+
 set(AVIMEMO_WIN32_DIR "" CACHE PATH
     "Built Windows cross tree whose avimemo.dll the Wine tests check (empty: no such tests)")
 if(NOT AVIMEMO_WIN32_DIR)
@@ -48,11 +55,22 @@ add_test(NAME wine_host
 add_test(NAME wine_host_linked
   COMMAND ${AVIMEMO_BASH} ${_host_src}/wine_run.sh run ${_wine_prefix}
           ${_win32_dir}/host_linked.exe ${_wine_fixtures})
+# The DLL against the native library: the same dumper, built for both, on the
+# same corpus must write the same bytes.
+if(TARGET dump_fixtures)
+  set(_dump_fixtures $<TARGET_FILE:dump_fixtures>)
+else()
+  set(_dump_fixtures -)
+endif()
+add_test(NAME dll_matches_native
+  COMMAND ${AVIMEMO_BASH} ${_host_src}/compare_corpus.sh $<TARGET_FILE:corpus_dump>
+          ${_wine_prefix} ${_win32_dir}/corpus_dump.exe ${_wine_dir}/corpus
+          ${_dump_fixtures} ${CMAKE_CURRENT_SOURCE_DIR} ${_wine_fixtures})
 add_test(NAME wine_finish
   COMMAND ${AVIMEMO_BASH} ${_host_src}/wine_run.sh finish ${_wine_prefix})
 
 set_tests_properties(wine_prepare PROPERTIES FIXTURES_SETUP wine_prefix TIMEOUT 300)
 set_tests_properties(wine_finish PROPERTIES FIXTURES_CLEANUP wine_prefix TIMEOUT 60)
-set_tests_properties(wine_host wine_host_linked PROPERTIES
+set_tests_properties(wine_host wine_host_linked dll_matches_native PROPERTIES
   FIXTURES_REQUIRED wine_prefix TIMEOUT 120 LABELS "wine")
 set_tests_properties(dll_exports dll_imports PROPERTIES LABELS "dll")

@@ -33,8 +33,8 @@ const Bytes kRoot = MemoSegment(
     MemoRootBody(3, kAscii, "first", "second", {}, Cat({TableEntry(0, 1, 0, 2)})),
     Segment().Lead(1));
 const Bytes kItem1 = MemoSegment(MemoItemBody(Barcode2D({"one"})), Segment().Next(2));
-const Bytes kItem2 =
-    MemoSegment(MemoItemBody(Barcode2D({"two", "2b"}), std::nullopt, Str("PAD")), Segment().Next(3));
+const Bytes kItem2 = MemoSegment(MemoItemBody(Barcode2D({"two", "2b"}), std::nullopt, Str("PAD")),
+                                 Segment().Next(3));
 const Bytes kItem3 = MemoSegment(MemoItemBody(Str("PLAIN")));
 const std::vector<Bytes> kMemo = {kRoot, kItem1, kItem2, kItem3};
 

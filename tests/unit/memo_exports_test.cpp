@@ -124,7 +124,9 @@ TEST(MemoRootExport, ExWritesNoMoreEntriesThanItsCapacity) {
     EXPECT_EQ(0, host.CallEx(movie.c_str(), capacity));
 
     EXPECT_EQ(4, host.itemCount) << "the count is the file's, whatever the capacity";
-    for (uint32_t i = 0; i < capacity; ++i) EXPECT_EQ(static_cast<int16_t>(i + 1), host.entries[i].primary);
+    for (uint32_t i = 0; i < capacity; ++i) {
+      EXPECT_EQ(static_cast<int16_t>(i + 1), host.entries[i].primary);
+    }
     host.ExpectEntriesUntouchedFrom(capacity);
   }
 }
@@ -203,7 +205,11 @@ TEST(BarcodeChainExport, JoinsTheItemsOfAChainIntoOneBlock) {
        {Root(2), Item(abcHello, 2), Item(xy)}, 1, 9, S("abc\0hell\0", 9), 9, 2, {0, 4}, 1},
       {"the second item is cut at the capacity", {Root(2), Item(abcHello, 2), Item(xy)}, 1, 12,
        S("abc\0hello\0x\0", 12), 12, 3, {0, 4, 0}, 2},
+      // What the failing item stored lies beyond the totals, uncounted.
       {"a failing walk ends the chain with the earlier totals",
+       {Root(2), Item(abcHello, 2), Item(Barcode2D({"xy", BarcodeField::Lying("9", "z")}))}, 1,
+       100, S("abc\0hello\0xy\0", 13), 10, 2, {0, 4, 0, 3}, 2},
+      {"a walk failing before any field",
        {Root(2), Item(abcHello, 2), MemoSegment(MemoItemBody(xy, 1000))}, 1, 100,
        S("abc\0hello\0", 10), 10, 2, {0, 4}, 2},
   };
@@ -274,7 +280,8 @@ TEST(BarcodeChainExport, NothingToReadSetsBothTotalsToZero) {
 }
 
 TEST(BarcodeChainExport, ExWritesNoMoreOffsetsThanItsCapacity) {
-  TempFile movie(MemoMovie({Root(2), Item(Barcode2D({"abc", "hello"}), 2), Item(Barcode2D({"xy"}))}));
+  TempFile movie(
+      MemoMovie({Root(2), Item(Barcode2D({"abc", "hello"}), 2), Item(Barcode2D({"xy"}))}));
   const std::vector<uint32_t> all = {0, 4, 0};
   for (uint32_t offsetCapacity : {0u, 1u, 2u, 3u}) {
     SCOPED_TRACE(offsetCapacity);
@@ -292,7 +299,7 @@ TEST(BarcodeChainExport, ExWritesNoMoreOffsetsThanItsCapacity) {
 // ---- GetAVIZMetaStringInfo --------------------------------------------------
 
 TEST(StringInfoExport, PicksTheStringOfThatNumber) {
-  const std::string spec = S("abc\0hello\0", 10);
+  const std::string abcHello = S("abc\0hello\0", 10);
   struct Case {
     const char* name;
     std::string block;  // its size is the block length given
@@ -301,11 +308,11 @@ TEST(StringInfoExport, PicksTheStringOfThatNumber) {
     std::string string;
   };
   const Case cases[] = {
-      {"k 1", spec, 1, 0, "abc"},
-      {"k 0 counts as 1", spec, 0, 0, "abc"},
-      {"k 2", spec, 2, 0, "hello"},
-      {"k 3: the second NUL is the last byte", spec, 3, AVIMEMO_NO_STRING, ""},
-      {"k far beyond", spec, 65535, AVIMEMO_NO_STRING, ""},
+      {"k 1", abcHello, 1, 0, "abc"},
+      {"k 0 counts as 1", abcHello, 0, 0, "abc"},
+      {"k 2", abcHello, 2, 0, "hello"},
+      {"k 3: the second NUL is the last byte", abcHello, 3, AVIMEMO_NO_STRING, ""},
+      {"k far beyond", abcHello, 65535, AVIMEMO_NO_STRING, ""},
       {"an empty string between two NULs", S("a\0\0b", 4), 2, 0, ""},
       {"the string after it", S("a\0\0b", 4), 3, 0, "b"},
       {"a last string without NUL ends at the block's end", S("abc\0hel", 7), 2, 0, "hel"},

@@ -216,8 +216,8 @@ TEST(MemoRootReader, ItemEntriesComeFromWholeTableEntriesAndTheCount) {
       {"C 6, five entries and two stray bytes: the sixth is 0, 0", 6,
        Cat({five, Bytes{0x00, 0x44}}),
        {fiveDecoded[0], fiveDecoded[1], fiveDecoded[2], fiveDecoded[3], fiveDecoded[4], {0, 0}}},
-      {"C 3, table size 8: entry 2 is 0, 0", 3, Cat({TableEntry(0, 1, 0, 2), TableEntry(0, 3, 0, 4)}),
-       {{1, 2}, {3, 4}, {0, 0}}},
+      {"C 3, table size 8: entry 2 is 0, 0", 3,
+       Cat({TableEntry(0, 1, 0, 2), TableEntry(0, 3, 0, 4)}), {{1, 2}, {3, 4}, {0, 0}}},
       {"C 1: entries beyond the count are ignored", 1, five, {fiveDecoded[0]}},
       {"C 0: the table is read, no entry written", 0, five, {}},
   };
@@ -270,7 +270,8 @@ TEST(MemoRootReader, PassedOverFieldBeyondTheRiffBodyIsRefusedWithTheFileOpen) {
 }
 
 TEST(MemoRootReader, AllZeroHeaderIsRefusedBeforeAnythingElseIsRead) {
-  const Bytes segment = Cat({Fill(20), MemoRootBody(1, kAscii, "t", "u", {}, TableEntry(0, 1, 0, 1))});
+  const Bytes segment =
+      Cat({Fill(20), MemoRootBody(1, kAscii, "t", "u", {}, TableEntry(0, 1, 0, 1))});
   for (bool withRequest : {false, true}) {
     SCOPED_TRACE(withRequest ? "with a request" : "passed over");
     RootFile f(segment);

@@ -6,7 +6,8 @@
 #
 #   bash scripts/sanitize.sh [CTEST ARGS...]
 #
-# Environment: ASAN_BUILD (build-asan), CC/CXX (default clang/clang++).
+# Environment: ASAN_BUILD (build-asan), CC/CXX (default gcc/g++: its
+# sanitizer runtimes also serve the C programs that link the C++ library).
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -15,11 +16,23 @@ build=${ASAN_BUILD:-build-asan}
 
 mkdir -p "$build"
 cmake -S . -B "$build" -DAVIMEMO_SANITIZE=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCMAKE_C_COMPILER="${CC:-clang}" -DCMAKE_CXX_COMPILER="${CXX:-clang++}" \
+  -DCMAKE_C_COMPILER="${CC:-gcc}" -DCMAKE_CXX_COMPILER="${CXX:-g++}" \
   >"$build/configure.log" 2>&1 || { cat "$build/configure.log"; exit 1; }
 cmake --build "$build" -j"$(nproc)"
 
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1:check_initialization_order=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 export LSAN_OPTIONS=${LSAN_OPTIONS:-}
-ctest --test-dir "$build" --output-on-failure -j"$(nproc)" "$@"
+status=0
+ctest --test-dir "$build" --output-on-failure -j"$(nproc)" -LE cli "$@" || status=1
+# The tool's tests also load the library into Python (ctypes), which is not
+# instrumented: the runtime has to be loaded first, and the interpreter's
+# own allocations are none of ours to count as leaks.
+runtime=$("${CC:-gcc}" -print-file-name=libasan.so)
+if [[ $runtime == /* ]]; then
+  LD_PRELOAD=$runtime ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 \
+    ctest --test-dir "$build" --output-on-failure -L cli "$@" || status=1
+else
+  ctest --test-dir "$build" --output-on-failure -L cli "$@" || status=1
+fi
+exit $status

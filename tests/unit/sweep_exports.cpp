@@ -259,9 +259,6 @@ namespace {
 
 uint32_t LE32At(const Bytes& b, size_t at) { return riffkit::ReadLE32(b, at); }
 uint16_t BE16At(const Bytes& b, size_t at) { return riffkit::ReadBE16(b, at); }
-bool TagAt(const Bytes& b, size_t at, const char* tag) {
-  return at + 4 <= b.size() && std::memcmp(b.data() + at, tag, 4) == 0;
-}
 
 class FieldFinder {
  public:

@@ -348,13 +348,25 @@ void PutSizeField(Bytes& movie, const SizeField& f, uint32_t value) {
   }
 }
 
+namespace {
+
+Bytes ReadSourceFile(const std::string& relative) {
+  std::ifstream in(std::string(AVIMEMO_SOURCE_DIR) + "/" + relative, std::ios::binary);
+  Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (bytes.empty()) throw std::runtime_error("sweeps: " + relative + " not readable");
+  return bytes;
+}
+
+}  // namespace
+
 std::vector<SweepMovie> SweepMovies() {
   std::vector<SweepMovie> all;
   for (NamedFixture& f : AllFixtures()) all.push_back({f.name, std::move(f.bytes)});
-  std::ifstream in(std::string(AVIMEMO_SOURCE_DIR) + "/samples/sample.avi", std::ios::binary);
-  Bytes sample((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (sample.empty()) throw std::runtime_error("sweeps: samples/sample.avi not readable");
-  all.push_back({"sample", std::move(sample)});
+  // Movies that other programs wrote: real layouts, real pad bytes.
+  for (const char* file : {"samples/sample.avi", "tests/fixtures/ffmpeg/artist_even_size.avi",
+                           "tests/fixtures/ffmpeg/artist_odd_size.avi",
+                           "tests/fixtures/ffmpeg/info_odd_unknown_tail.avi"})
+    all.push_back({file, ReadSourceFile(file)});
   return all;
 }
 

@@ -73,7 +73,8 @@ struct SizeField {
 std::vector<SizeField> FindSizeFields(const riffkit::Bytes& movie);
 void PutSizeField(riffkit::Bytes& movie, const SizeField& field, uint32_t value);
 
-// The movies the sweeps run over: the fixture catalogue and the sample.
+// The movies the sweeps run over: the fixture catalogue, the sample movie
+// and the ffmpeg-written movies.
 struct SweepMovie {
   std::string name;
   riffkit::Bytes bytes;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -233,6 +234,18 @@ TEST(MemoChunkReader, SegmentsThatOverrunThePayloadEndTheMemoThere) {
       MemoSegment(MemoItemBody(Barcode2D({"two"})), Segment().Next(3).Length(500));
   const Bytes longRoot =
       MemoSegment(MemoRootBody(1, kAscii, "t", "u", {}, {}), Segment().Lead(1).Length(500));
+  // Length fields of 0 or 1 declare sizes of 65534 or more (a text) and of
+  // 4294967294 or 4294967295 (the table).
+  auto rootWith = [](std::optional<uint16_t> t1, uint16_t n) {
+    RootLengths lie;
+    lie.t1 = t1;
+    lie.n = n;
+    return MemoSegment(MemoRootBody(1, kAscii, "t", "u", {}, TableEntry(0, 1, 0, 1), lie),
+                       Segment().Lead(1));
+  };
+  const std::vector<Bytes> tableN0 = {rootWith(std::nullopt, 0), kItem1};
+  const std::vector<Bytes> tableN1 = {rootWith(std::nullopt, 1), kItem1};
+  const std::vector<Bytes> text1T1 = {rootWith(1, 6), kItem1};
   struct Case {
     const char* name;
     std::vector<Bytes> segments;  // as the file holds them
@@ -251,6 +264,9 @@ TEST(MemoChunkReader, SegmentsThatOverrunThePayloadEndTheMemoThere) {
       {"the wanted item's rest past the payload", {kRoot, kItem1, longItem2},
        SizeOf({kRoot, kItem1, longItem2}), false, 2, 1},
       {"the root's rest past the payload", {longRoot}, SizeOf({longRoot}), true, 1, 1},
+      {"table field length 0", tableN0, SizeOf(tableN0), true, 1, 0},
+      {"table field length 1", tableN1, SizeOf(tableN1), true, 1, 0},
+      {"first text field length 1", text1T1, SizeOf(text1T1), true, 1, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -1,7 +1,8 @@
 // Writes the seed corpus of the three fuzz targets:
 //   make_seeds DIR   ->  DIR/exports, DIR/string_info, DIR/decoders
 // or one movie with a memo chain of N items, each pointing to the next:
-//   make_seeds --chain N FILE
+//   make_seeds --chain N FILE [PADDING]
+// (PADDING: that many empty sub-chunks ahead of the memo).
 // exports gets every movie of the test fixture catalogue plus a few built
 // here to reach the paths that only hostile files take; the decoder and
 // string seeds follow the input layouts described in their targets.
@@ -24,15 +25,19 @@ Bytes Small(const std::vector<Bytes>& privateArea) {
               Junk(privateArea)});
 }
 
-// Items 1..n, each pointing to the next, each one short barcode field.
-Bytes Chain(uint16_t n) {
+// Items 1..n, each pointing to the next, each one short barcode field;
+// ahead of the memo, `padding` empty private sub-chunks.
+Bytes Chain(uint16_t n, uint32_t padding = 0) {
   std::vector<Bytes> segments;
   segments.push_back(MemoSegment(MemoRootBody(n, kAscii, "t1", "t2", {}, {})));
   for (uint16_t i = 1; i <= n; ++i) {
     segments.push_back(MemoSegment(MemoItemBody(Barcode2D({"x" + std::to_string(i)})),
                                    Segment().Next(i < n ? i + 1 : 0)));
   }
-  return Small({Memo(segments)});
+  std::vector<Bytes> area;
+  for (uint32_t k = 0; k < padding; ++k) area.push_back(Chunk("zdc2", {}));
+  area.push_back(Memo(segments));
+  return Small(area);
 }
 
 void Write(const fs::path& dir, const std::string& name, const Bytes& bytes) {
@@ -84,8 +89,9 @@ void StringSeeds(const fs::path& dir) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 4 && std::string(argv[1]) == "--chain") {
-    WriteFile(argv[3], Chain(static_cast<uint16_t>(std::stoul(argv[2]))));
+  if ((argc == 4 || argc == 5) && std::string(argv[1]) == "--chain") {
+    WriteFile(argv[3], Chain(static_cast<uint16_t>(std::stoul(argv[2])),
+                             argc == 5 ? static_cast<uint32_t>(std::stoul(argv[4])) : 0));
     return 0;
   }
   if (argc != 2) {

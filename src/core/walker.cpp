@@ -1,5 +1,7 @@
 #include "core/walker.h"
 
+#include <cstring>
+
 #include "chunks/gps.h"
 #include "chunks/header_list.h"
 #include "chunks/maker_note.h"
@@ -7,7 +9,9 @@
 #include "chunks/user_comment.h"
 #include "core/byte_order.h"
 #include "core/stream.h"
+#include "memo/memo_chain_cache.h"
 #include "memo/memo_chunk.h"
+#include "memo/memo_item.h"
 
 namespace avimemo {
 namespace {
@@ -32,6 +36,9 @@ struct Walk {
   uint32_t listKindsPending = 0;
   uint32_t privatePending = 0;
   uint8_t tag[5] = {0, 0, 0, 0, 0};
+  // A barcode-chain walk (one item request alone) keeps where it met the
+  // memo sub-chunk here for the walks after it.
+  MemoChainCache* chain = nullptr;
 
   Walk(CFile& f, const ChunkRequest* r, uint32_t count)
       : file(f), requests(r), pendingRequests(count) {}
@@ -52,6 +59,10 @@ void ClassifyRequests(Walk& w, uint32_t count) {
     }
   }
   w.listKindsPending = (w.iditRequests > 0 ? 1u : 0u) + (w.iartRequests > 0 ? 1u : 0u);
+  // Only then is everything before the memo sub-chunk the same in every
+  // walk of the chain: nothing there serves a request or depends on the item.
+  if (count == 1 && w.requests[0].kind == REQ_MEMO_ITEM)
+    w.chain = static_cast<const MemoItemTarget*>(w.requests[0].target)->chain;
 }
 
 Status ReadField(Walk& w) { return ReadField4(w.file, w.tag, &w.riffRemaining, nullptr); }
@@ -120,17 +131,27 @@ Status DispatchPrivate(Walk& w) {
   return st;
 }
 
-Status WalkJunk(Walk& w) {
-  Status st = ReadField(w);
-  if (st != ST_OK) return st;
-  uint32_t remainder = ReadLE32(w.tag);
-  if (w.privatePending == 0) return SkipBytes(w.file, remainder, &w.riffRemaining);
-
+// The sub-chunks of the private area from the next tag on, or, with
+// tagRead, from the one whose tag is in w.tag.
+Status WalkPrivateArea(Walk& w, uint32_t remainder, bool tagRead) {
   while (remainder != 0) {
-    st = ReadField(w);
-    if (st != ST_OK) return st;
-    remainder -= 4;
+    Status st;
+    if (!tagRead) {
+      st = ReadField(w);
+      if (st != ST_OK) return st;
+      remainder -= 4;
+    }
+    tagRead = false;
     w.chunkRemaining = remainder;
+    if (w.chain != nullptr && !w.chain->entry.known && TagIs(w.tag, "cmem")) {
+      MemoChunkEntry& e = w.chain->entry;
+      e.known = true;
+      e.position = w.file.GetPosition();
+      e.riffRemaining = w.riffRemaining;
+      e.privateRemaining = remainder;
+      e.privatePending = w.privatePending;
+      e.pendingRequests = w.pendingRequests;
+    }
     st = DispatchPrivate(w);
     if (st != ST_OK) return st;
     remainder = w.chunkRemaining;
@@ -139,20 +160,36 @@ Status WalkJunk(Walk& w) {
   return ST_OK;
 }
 
-Status WalkTopLevel(Walk& w) {
+Status WalkJunk(Walk& w) {
+  Status st = ReadField(w);
+  if (st != ST_OK) return st;
+  uint32_t remainder = ReadLE32(w.tag);
+  if (w.privatePending == 0) return SkipBytes(w.file, remainder, &w.riffRemaining);
+  return WalkPrivateArea(w, remainder, false);
+}
+
+// resumeAtMemo: the walk stands at the memo sub-chunk's size field, as an
+// earlier walk of the chain left it (ResumeAtMemo); it goes on from there.
+Status WalkTopLevel(Walk& w, bool resumeAtMemo) {
   for (;;) {
-    Status st = ReadField(w);
-    if (st != ST_OK) return st;
-    if (TagIs(w.tag, "LIST")) {
-      st = WalkList(w);
-    } else if (TagIs(w.tag, "JUNK")) {
-      st = WalkJunk(w);
-    } else if (TagIs(w.tag, "idx1")) {
-      st = ReadField(w);
-      if (st == ST_OK) st = SkipBytes(w.file, ReadLE32(w.tag), &w.riffRemaining);
+    Status st;
+    if (resumeAtMemo) {
+      resumeAtMemo = false;
+      st = WalkPrivateArea(w, w.chain->entry.privateRemaining, true);
     } else {
-      w.file.Close();
-      return ST_NOT_AVI;
+      st = ReadField(w);
+      if (st != ST_OK) return st;
+      if (TagIs(w.tag, "LIST")) {
+        st = WalkList(w);
+      } else if (TagIs(w.tag, "JUNK")) {
+        st = WalkJunk(w);
+      } else if (TagIs(w.tag, "idx1")) {
+        st = ReadField(w);
+        if (st == ST_OK) st = SkipBytes(w.file, ReadLE32(w.tag), &w.riffRemaining);
+      } else {
+        w.file.Close();
+        return ST_NOT_AVI;
+      }
     }
     if (st != ST_OK) return st;
     if (w.pendingRequests == 0 || w.riffRemaining == 0) {
@@ -160,6 +197,32 @@ Status WalkTopLevel(Walk& w) {
       return ST_OK;
     }
   }
+}
+
+// A later walk of a barcode chain goes straight to where the first one met
+// the memo sub-chunk, with the counters it had there, when the file is the
+// one that walk read.  Returns whether it did.
+bool ResumeAtMemo(Walk& w, Status* st) {
+  if (w.chain == nullptr) return false;
+  MemoChunkEntry& e = w.chain->entry;
+  if (!e.known) {
+    e.riffAtOpen = w.riffRemaining;
+    e.length = w.file.GetLength();
+    return false;
+  }
+  const uint64_t here = w.file.GetPosition();
+  if (e.riffAtOpen != w.riffRemaining || e.length != w.file.GetLength() || e.position < here ||
+      e.position - here > UINT32_MAX) {
+    w.chain = nullptr;
+    return false;
+  }
+  uint32_t ignored = 0;
+  *st = SkipBytes(w.file, static_cast<uint32_t>(e.position - here), &ignored);
+  w.riffRemaining = e.riffRemaining;
+  w.privatePending = e.privatePending;
+  w.pendingRequests = e.pendingRequests;
+  std::memcpy(w.tag, "cmem", 4);
+  return true;
 }
 
 Status OpenAndVerify(Walk& w, const char* path) {
@@ -198,7 +261,8 @@ Status ScanAviFileWith(CFile& file, const char* path, const ChunkRequest* reques
     if (w.riffRemaining == 0) {
       file.Close();
     } else {
-      st = WalkTopLevel(w);
+      bool resumed = ResumeAtMemo(w, &st);
+      if (st == ST_OK) st = WalkTopLevel(w, resumed);
     }
   }
   // Whatever path the walk took, the file is closed when it returns.

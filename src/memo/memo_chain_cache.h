@@ -14,7 +14,23 @@
 
 namespace avimemo {
 
+// Where the first walk of the call met the memo sub-chunk, with the walk's
+// counters there: the later walks start at it instead of passing over every
+// chunk before it once more.
+struct MemoChunkEntry {
+  bool known = false;
+  uint32_t riffAtOpen = 0;  // riffRemaining after the RIFF header: the same file
+  uint64_t length = 0;      // and the same length
+  uint64_t position = 0;    // the file position of the sub-chunk's size field
+  uint32_t riffRemaining = 0;
+  uint32_t privateRemaining = 0;  // what is left of the private area there
+  uint32_t privatePending = 0;
+  uint32_t pendingRequests = 0;
+};
+
 struct MemoChainCache {
+  MemoChunkEntry entry;
+
   // Every kStride-th item start is kept (items 1, 1 + kStride, ...): a walk
   // passes over fewer than kStride segments from the nearest one.
   static constexpr uint32_t kStride = 16;

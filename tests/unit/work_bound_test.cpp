@@ -20,8 +20,10 @@ namespace {
 
 using namespace riffkit;
 
-// Items 1..n, item i pointing to i + 1, each holding one field "i".
-Bytes ChainMovie(uint32_t n) {
+// Items 1..n, item i pointing to i + 1, each holding one field "i"; ahead
+// of the memo, `padding` empty top-level lists and as many private
+// sub-chunks that are passed over.
+Bytes ChainMovie(uint32_t n, uint32_t padding = 0) {
   std::vector<Bytes> segments;
   segments.push_back(MemoSegment(MemoRootBody(static_cast<uint16_t>(n), kAscii, "", "", {}, {})));
   for (uint32_t i = 1; i <= n; ++i) {
@@ -29,7 +31,15 @@ Bytes ChainMovie(uint32_t n) {
         MemoSegment(MemoItemBody(Barcode2D({std::to_string(i)})),
                     Segment().Next(static_cast<uint16_t>(i < n ? i + 1 : 0))));
   }
-  return Avi({SimpleHdrl("2011:05:14 09:30:00\n"), Junk({UserComment(kAscii, "c"), Memo(segments)})});
+  std::vector<Bytes> top{SimpleHdrl("2011:05:14 09:30:00\n")};
+  std::vector<Bytes> area{UserComment(kAscii, "c")};
+  for (uint32_t k = 0; k < padding; ++k) {
+    top.push_back(List("pads", {}));
+    area.push_back(Chunk(k % 2 ? "zdc2" : "thum", Fill(k % 3)));
+  }
+  area.push_back(Memo(segments));
+  top.push_back(Junk(area));
+  return Avi(top);
 }
 
 struct Cost {
@@ -40,8 +50,8 @@ struct Cost {
 };
 
 // Counted on a file in memory: the longest chain takes 65535 walks.
-Cost ChainCost(uint32_t n) {
-  const Bytes movie = ChainMovie(n);
+Cost ChainCost(uint32_t n, uint32_t padding = 0) {
+  const Bytes movie = ChainMovie(n, padding);
   avimemo_fuzz::MemoryFile counted(movie.data(), movie.size());
   std::vector<char> buffer(8 * n + 16);
   std::vector<uint32_t> offsets(n);
@@ -71,6 +81,21 @@ TEST(WorkBound, ALongChainCostsTheSameForEachItem) {
   }
   // A thousand times the chain, at most a few operations more per item.
   EXPECT_LT(perItem.back(), perItem.front() + 16);
+}
+
+// Every walk of a chain once passed over all the chunks ahead of the memo as
+// well: with m of them, n * m operations.
+TEST(WorkBound, ChunksAheadOfTheMemoCostTheChainNothingPerItem) {
+  const double bare = static_cast<double>(ChainCost(512).operations) / 512;
+  for (uint32_t padding : {1000u, 20000u}) {
+    Cost c = ChainCost(512, padding);
+    ASSERT_EQ(c.fieldCount, 512);
+    const double perItem = static_cast<double>(c.operations) / 512;
+    std::printf("chain of 512 items behind %5u chunks: %.1f reads and seeks per item\n", padding,
+                perItem);
+    // The first walk passes over them once: 4 * padding operations in all.
+    EXPECT_LT(perItem, bare + 8.0 * padding / 512 + 2) << padding;
+  }
 }
 
 // ---- The results stay those of one full walk per item ------------------------
@@ -139,6 +164,17 @@ std::vector<Bytes> ChainShapes() {
   for (int k = 0; k < 25; ++k) item25 += 2 + ReadBE16(overlong, item25 + 2);
   overlong[item25 + 2] = 0x7F;
   shapes.push_back(overlong);
+  // Chunks of every kind ahead of the memo, which later walks no longer
+  // pass over: a cut or a changed byte among them must act as before.
+  shapes.push_back(PlaceGps([](const GpsStarts& starts) {
+    Bytes memo = ChainMovie(20);
+    Bytes cmem(memo.begin() + Find(memo, "cmem"), memo.end());
+    return Avi({SimpleHdrl("2011:05:14 09:30:00\n"), List("pads", {Chunk("abcd", Fill(3))}),
+                Chunk("idx1", Fill(8)),
+                Junk({UserComment(kAscii, "c"), MakerNote("m"), Chunk("zdc2", Fill(5)),
+                      Gps(GpsPosition('N', Dms(1, 2, 3), 'E', Dms(4, 5, 6)), starts[0]),
+                      Egps(Fill(3)), Chunk("thum", Fill(2)), cmem})});
+  }));
   return shapes;
 }
 

@@ -91,7 +91,8 @@ void MemoRoot(uint32_t entryCapacity, bool ex) {
     Require(AllUntouched(table + itemCount[0], (entries - itemCount[0]) * sizeof(MemoItemEntry)));
 }
 
-void BarcodeChain(uint16_t first, uint32_t capacity, uint32_t offsetCapacity, bool ex) {
+void BarcodeChain(avimemo_fuzz::MemoryFile& file, uint16_t first, uint32_t capacity,
+                  uint32_t offsetCapacity, bool ex) {
   auto firstItem = HostBuffer<uint16_t>(1);
   firstItem[0] = first;
   auto fieldCount = HostBuffer<uint16_t>(1);
@@ -106,6 +107,7 @@ void BarcodeChain(uint16_t first, uint32_t capacity, uint32_t offsetCapacity, bo
     smallOffsets = HostBuffer<uint32_t>(offsetCapacity);
     offsets = smallOffsets.get();
   }
+  const uint64_t opensBefore = file.opens;
   int32_t r = ex ? GetAVIZMetaRootFileBCEx(kPath, firstItem.get(), fieldCount.get(),
                                            buffer.get(), length.get(), offsets,
                                            offsetCapacity)
@@ -116,8 +118,10 @@ void BarcodeChain(uint16_t first, uint32_t capacity, uint32_t offsetCapacity, bo
   Require(length[0] <= capacity);
   if (capacity == 0) Require(fieldCount[0] == 0 && length[0] == 0);
 
-  // The walks of one call share what they learnt of the memo chunk; the
-  // result must be the one of full walks that share nothing.
+  // The walks of one call share what they learnt of the file; the result
+  // must be the one of full walks that share nothing.  Those cost the square
+  // of the chain, so long chains are left to the unit tests.
+  if (file.opens - opensBefore > 64) return;
   uint16_t refCount = 0xA5A5;
   uint32_t refLength = capacity;
   auto refBuffer = HostBuffer<char>(capacity);
@@ -155,8 +159,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ShootingInformation();
   MemoRoot(0, false);
   MemoRoot(knob % 8, true);
-  BarcodeChain(1, 4096, 0, false);
-  BarcodeChain(static_cast<uint16_t>(1 + knob2 % 4), 1 + knob % 64, knob2 % 6, true);
-  BarcodeChain(2, 0, 0, false);
+  BarcodeChain(file, 1, 4096, 0, false);
+  BarcodeChain(file, static_cast<uint16_t>(1 + knob2 % 4), 1 + knob % 64, knob2 % 6, true);
+  BarcodeChain(file, 2, 0, 0, false);
   return 0;
 }

@@ -16,4 +16,10 @@ namespace avimemo {
 Status ReadPayload(CFile& file, uint32_t n, ScratchBuffer& buffer, uint32_t* chunkRemaining,
                    uint32_t* riffRemaining);
 
+// A private sub-chunk read whole by a reader that serves a request: reads
+// its size field, then, when wanted, the payload into buffer (*size bytes);
+// otherwise passes over the payload and leaves buffer empty.
+Status TakeSubChunk(CFile& file, bool wanted, ScratchBuffer& buffer, uint32_t* size,
+                    uint32_t* chunkRemaining, uint32_t* riffRemaining);
+
 }  // namespace avimemo

@@ -3,27 +3,16 @@
 #include "api/host_copy.h"
 #include "chunks/char_code.h"
 #include "chunks/payload.h"
-#include "core/byte_order.h"
-#include "core/stream.h"
 
 namespace avimemo {
 
 Status ReadUserComment(CFile& file, int32_t index, const ChunkRequest* requests,
                        uint32_t* chunkRemaining, uint32_t* riffRemaining,
                        uint32_t* pendingRequests) {
-  uint8_t field[5];
-  Status st = ReadField4(file, field, riffRemaining, chunkRemaining);
-  if (st != ST_OK) return st;
-  uint32_t n = ReadLE32(field);
-  if (index == -1) {
-    st = SkipBytes(file, n, riffRemaining);
-    if (st == ST_OK) *chunkRemaining -= n;
-    return st;
-  }
-
   ScratchBuffer payload;
-  st = ReadPayload(file, n, payload, chunkRemaining, riffRemaining);
-  if (st != ST_OK) return st;
+  uint32_t n = 0;
+  Status st = TakeSubChunk(file, index != -1, payload, &n, chunkRemaining, riffRemaining);
+  if (st != ST_OK || index == -1) return st;
 
   const UserCommentTarget* target =
       static_cast<const UserCommentTarget*>(requests[index].target);

@@ -108,7 +108,7 @@ def ms(seconds):
 
 def ffmpeg_movies(work, ffmpeg):
     """Movies as ffmpeg writes them, with tags in their INFO list."""
-    specs = [
+    recipes = [
         ("ffmpeg_mjpeg.avi", ["-f", "lavfi", "-i", "testsrc=size=640x480:rate=25:duration=10",
                               "-c:v", "mjpeg", "-q:v", "5"]),
         ("ffmpeg_mpeg4_2min.avi", ["-f", "lavfi", "-i", "testsrc=size=1280x720:rate=30:duration=120",
@@ -116,7 +116,7 @@ def ffmpeg_movies(work, ffmpeg):
                                    "-c:v", "mpeg4", "-q:v", "4", "-c:a", "pcm_s16le"]),
     ]
     out = []
-    for name, args in specs:
+    for name, args in recipes:
         path = os.path.join(work, name)
         if not os.path.exists(path):
             subprocess.run([ffmpeg, "-v", "error", "-y"] + args +

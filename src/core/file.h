@@ -1,7 +1,9 @@
 // The one file access of the library: an unbuffered, read-only file whose
 // operations are virtual so that tests can derive from it to count them or to
-// make them fail.  One Read is one read of the operating system; one Seek is
-// one seek.
+// make them fail.  One Read is one read of the operating system.  On a
+// regular file a Seek only moves the position the object keeps (the next
+// read is made at it), so passing over a chunk costs no system call; on
+// anything else it is one seek of the operating system.
 #pragma once
 
 #include <cstdint>

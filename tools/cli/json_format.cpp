@@ -133,7 +133,6 @@ class JsonFormat : public ReportFormat {
       items.Push(i);
     }
     m.Add("Items", items);
-    m.Add("ItemsNotListed", JsonValue::Number(memo.itemsNotListed));
     JsonValue chains = JsonValue::Array();
     for (const MemoChain& chain : memo.chains) {
       JsonValue c = JsonValue::Object();

@@ -30,8 +30,7 @@ struct Memo {
   uint16_t itemCount = 0;
   int16_t charCode = 0;
   std::string text1, text2;          // bytes, as stored
-  std::vector<MemoItem> items;       // numbers 1 .. listed, in order
-  uint32_t itemsNotListed = 0;       // declared items beyond the tool's limit
+  std::vector<MemoItem> items;       // numbers 1 .. itemCount, in order
   std::vector<MemoChain> chains;
 };
 

@@ -98,8 +98,6 @@ class TextFormat : public ReportFormat {
       }
       Line("Memo Item " + std::to_string(item.number), value);
     }
-    if (memo.itemsNotListed != 0)
-      Line("Memo Items Not Listed", std::to_string(memo.itemsNotListed));
     int chainNumber = 0;
     for (const MemoChain& chain : memo.chains) {
       std::string items;

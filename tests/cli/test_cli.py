@@ -287,6 +287,25 @@ class CharacterCodes(TempDirTest):
                 self.assertEqual(objs[0]["UserComment"], text)
                 self.assertEqual(objs[0]["UserCommentByteOrder"], order)
 
+    def test_comment_bytes_are_exact(self):
+        # Trailing NULs and 0xFF bytes are the comment's own; of two "ucmt"
+        # sub-chunks the first is the comment.
+        def area(*texts):
+            return m.riff(m.hdrl() + m.chunk(b"JUNK", b"".join(m.ucmt("ASCII", t) for t in texts)))
+
+        cases = [
+            (area(b"ab\0\0"), "61 62 00 00"),
+            (area(b"ab\xff\xff"), "61 62 ff ff"),
+            (area(b"\xff" * 300), " ".join(["ff"] * 256)),
+            (area(b"abc\xff", b"abc"), "61 62 63 ff"),
+            (area(b"abc", b"abc\0"), "61 62 63"),
+            (area(b"", b"xyz"), ""),
+        ]
+        for data, hex_text in cases:
+            with self.subTest(hex_text=hex_text[:20]):
+                _, objs, _ = run_json("--raw", self.movie("c.avi", data))
+                self.assertEqual(objs[0]["UserCommentHex"], hex_text)
+
     def test_memo_texts_and_fields_follow_the_memo_code(self):
         memo = m.cmem(m.memo_root(1, "S-JIS", "品番".encode("cp932"), b"\x81", b"\0\0\0\0"),
                       [m.memo_item(m.barcode(["棚".encode("cp932")]))])
@@ -405,6 +424,62 @@ class MemoChains(TempDirTest):
         self.assertEqual(items[0]["Fields"], ["a,b", ""])
         self.assertEqual([i["Primary"] for i in items], [5, 0, 0])
         self.assertEqual(objs[0]["Memo"]["Chains"], [{"Items": [1], "Fields": ["a,b", ""]}])
+
+    def test_every_declared_item_is_listed(self):
+        count = 3000
+        items = [m.memo_item(m.barcode([b"f%d" % n]), n + 1 if n < count else 0)
+                 for n in range(1, count + 1)]
+        table = b"".join(bytes([0, n % 100, 0, n % 7]) for n in range(1, count + 1))
+        memo = m.cmem(m.memo_root(count, "ASCII", b"", b"", table), items)
+        _, objs, _ = run_json(self.movie("long.avi", m.movie(memo=memo)))
+        memo_obj = objs[0]["Memo"]
+        self.assertNotIn("ItemsNotListed", memo_obj)
+        self.assertEqual(len(memo_obj["Items"]), count)
+        last = memo_obj["Items"][-1]
+        self.assertEqual((last["Item"], last["Primary"], last["Secondary"], last["NextItem"],
+                          last["Fields"]), (count, count % 100, count % 7, 0, ["f%d" % count]))
+        self.assertEqual([c["Items"] for c in memo_obj["Chains"]], [list(range(1, count + 1))])
+
+    def test_segments_that_end_the_memo_or_run_short(self):
+        def head(length, next_item, header_size=10):
+            return m.be16(1) + m.be16(length) + bytes(12) + m.be16(next_item) + m.be16(header_size)
+
+        good = m.memo_item(m.barcode([b"g"]))
+        record = m.barcode([b"abc"])
+        # (found, next item, fields) per item; None: not found.
+        cases = {
+            # next item numbers 0xFFFF and 0xFFFE are the item's own, not "unset".
+            "next numbers": ([m.memo_item(m.barcode([b"x"]), 0xFFFF),
+                              m.memo_item(m.barcode([b"y"]), 0xFFFE), good],
+                             [(0xFFFF, ["x"]), (0xFFFE, ["y"]), (0, ["g"])]),
+            # a header extension passed over before the data block
+            "extension": ([head(18 + 6 + 4 + len(record), 2, 16) + bytes(6) + m.be32(len(record)) +
+                           record, good], [(2, ["abc"]), (0, ["g"])]),
+            # the payload ends inside item 2's data block: its header counts, item 3 is gone
+            "cut in a block": ([good, m.memo_item(record, 3)[:-2]], [(0, ["g"]), (3, None), None]),
+            # the payload ends inside item 2's header
+            "cut in a header": ([good, m.memo_item(record, 3)[:12]], [(0, ["g"]), None, None]),
+        }
+        for name, (segments, expected) in cases.items():
+            with self.subTest(name):
+                count = len(expected)
+                memo = m.cmem(m.memo_root(count, "ASCII", b"", b"", bytes(4 * count)), segments)
+                code, objs, _ = run_json("--raw", self.movie("s.avi", m.movie(memo=memo)))
+                self.assertEqual(code, 0)
+                got = [(i["NextItem"], i["Fields"]) if i["Found"] else None
+                       for i in objs[0]["Memo"]["Items"]]
+                self.assertEqual(got, expected)
+
+    def test_nothing_of_one_movie_reaches_the_next(self):
+        # The second memo's root ends inside its first text: the text keeps its
+        # declared length and the item table is never read.
+        body = m.be16(2) + m.CODES["ASCII"] + b"\0\0" + m.be16(40 + 2) + b"cut"
+        cut = m.movie(memo=m.cmem(m.segment(body)))
+        paths = [self.movie("a.avi", m.full_movie(1)), self.movie("b.avi", cut)]
+        _, objs, _ = run_json("--raw", "-j", "1", *paths)
+        memo_obj = objs[1]["Memo"]
+        self.assertEqual(memo_obj["Text1Hex"], " ".join(["00"] * 40))
+        self.assertEqual([(i["Primary"], i["Secondary"]) for i in memo_obj["Items"]], [(0, 0)] * 2)
 
     def test_oversized_item_is_an_error(self):
         bad_item = m.segment(m.be32(500) + b"BARCODE_2D_DATA,1,1,x")

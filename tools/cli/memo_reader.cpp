@@ -21,7 +21,6 @@ using avimemo::MakeRequest;
 using avimemo::Status;
 
 constexpr int16_t kNoCharCode = -1;  // no code the library writes
-constexpr uint32_t kNoOffset = 0xFFFFFFFFu;
 
 // A file that the walk opens but cannot close: after it, the memo is read
 // from the same open file where the walk met it, without opening it again.
@@ -38,18 +37,6 @@ class HeldFile : public avimemo::CFile {
  private:
   bool held_ = true;
 };
-
-// Buffers of the item pass; offsets holds kNoOffset everywhere between
-// items, so that only the entries an item wrote are cleared after it.
-struct PassScratch {
-  std::vector<uint32_t> offsets = std::vector<uint32_t>(AVIMEMO_MAX_FIELD_OFFSETS, kNoOffset);
-  avimemo::MemoChainCache chain;
-};
-
-PassScratch& ThreadPassScratch() {
-  thread_local PassScratch scratch;
-  return scratch;
-}
 
 std::string Bytes(const uint8_t* p, size_t n) { return std::string(reinterpret_cast<const char*>(p), n); }
 
@@ -72,8 +59,8 @@ Status SeekTo(avimemo::CFile& file, uint64_t position) {
 // The walk of item 1 alone, as the first item walk has always been; the
 // chain cache keeps where it met the memo sub-chunk and item segment 1.  No
 // offsets are written: the item itself is read again by the pass.
-int32_t LocateMemo(HeldFile& file, const std::string& path, avimemo::MemoChainCache& chain) {
-  MemoScratch& scratch = ThreadMemoScratch();
+int32_t LocateMemo(HeldFile& file, const std::string& path, MemoScratch& scratch) {
+  avimemo::MemoChainCache& chain = *scratch.chain;
   chain = avimemo::MemoChainCache{};
   avimemo::MemoItemTarget target{};
   target.itemNumber = 1;
@@ -89,9 +76,8 @@ int32_t LocateMemo(HeldFile& file, const std::string& path, avimemo::MemoChainCa
 
 // The root record as the root export reads it: its walk meets the same memo
 // sub-chunk as the item walk, with the same counters.
-void ReadRoot(avimemo::CFile& file, const avimemo::MemoChunkEntry& entry, Memo& memo,
-              bool& hasMemo) {
-  MemoScratch& scratch = ThreadMemoScratch();
+void ReadRoot(avimemo::CFile& file, const avimemo::MemoChunkEntry& entry, MemoScratch& scratch,
+              Memo& memo, bool& hasMemo) {
   uint16_t count = 0, length1 = 0, length2 = 0;
   int16_t code = kNoCharCode;
   avimemo::MemoRootTarget root{&count,
@@ -128,12 +114,11 @@ void ReadRoot(avimemo::CFile& file, const avimemo::MemoChunkEntry& entry, Memo& 
 // Reads the item segment at state with the given starting value of
 // nextItem; leaves the file after it and state untouched.
 Status ReadSegment(avimemo::CFile& file, const MemoState& state, uint16_t unset,
-                   avimemo::MemoItemTarget& target, uint32_t* offsets, MemoState& after) {
-  MemoScratch& scratch = ThreadMemoScratch();
+                   avimemo::MemoItemTarget& target, MemoScratch& scratch, MemoState& after) {
   target = avimemo::MemoItemTarget{};
   target.buffer = scratch.itemBuffer.data();
   target.length = kItemBufferCap;
-  target.offsets = offsets;
+  target.offsets = scratch.offsets.data();
   target.nextItem = unset;
   target.offsetCapacity = AVIMEMO_MAX_FIELD_OFFSETS;
   ChunkRequest request;
@@ -149,7 +134,8 @@ Status ReadSegment(avimemo::CFile& file, const MemoState& state, uint16_t unset,
 }
 
 // The fields that target laid out; clears the offsets it wrote.
-void TakeFields(const avimemo::MemoItemTarget& target, uint32_t* offsets, MemoItem& item) {
+void TakeFields(const avimemo::MemoItemTarget& target, MemoScratch& scratch, MemoItem& item) {
+  uint32_t* offsets = scratch.offsets.data();
   uint32_t written = 0;
   while (written < AVIMEMO_MAX_FIELD_OFFSETS && offsets[written] != kNoOffset) ++written;
   item.barcode = target.length != kItemBufferCap;
@@ -157,7 +143,7 @@ void TakeFields(const avimemo::MemoItemTarget& target, uint32_t* offsets, MemoIt
     item.fieldCount = target.fieldCount;
     const uint32_t length = target.length;
     uint32_t started = written < target.fieldCount ? written : target.fieldCount;
-    const uint8_t* buffer = ThreadMemoScratch().itemBuffer.data();
+    const uint8_t* buffer = scratch.itemBuffer.data();
     for (uint32_t j = 0; j < started; ++j) {
       uint32_t begin = offsets[j];
       // Fields are separated by one NUL; the last one runs to the end.
@@ -173,7 +159,7 @@ void TakeFields(const avimemo::MemoItemTarget& target, uint32_t* offsets, MemoIt
 // One item at state, as the walk for it would read it.  next becomes where
 // the walk for the item after it meets its segment; more is false when that
 // walk would find none.
-Status ReadOneItem(avimemo::CFile& file, const MemoState& state, uint32_t* offsets,
+Status ReadOneItem(avimemo::CFile& file, const MemoState& state, MemoScratch& scratch,
                    MemoItem& item, MemoState& next, bool& more) {
   more = false;
   if (state.memoRemaining == 0) return AVIMEMO_ST_OK;
@@ -186,15 +172,15 @@ Status ReadOneItem(avimemo::CFile& file, const MemoState& state, uint32_t* offse
   Status st = AVIMEMO_ST_OK;
   bool written = false;
   for (uint16_t unset : kUnset) {
-    st = ReadSegment(file, state, unset, target, offsets, after);
+    st = ReadSegment(file, state, unset, target, scratch, after);
     const bool overrun = st == avimemo::ST_MEMO_OVERRUN;
     if (st != AVIMEMO_ST_OK && !overrun) {
-      TakeFields(target, offsets, item);  // only to clear the offsets
+      TakeFields(target, scratch, item);  // only to clear the offsets
       return st;
     }
     written = st == AVIMEMO_ST_OK || target.nextItem != unset;
     if (written) break;
-    TakeFields(target, offsets, item);
+    TakeFields(target, scratch, item);
     item.fields.clear();
   }
   // A segment that does not fit in the payload ends the memo for its own
@@ -205,7 +191,7 @@ Status ReadOneItem(avimemo::CFile& file, const MemoState& state, uint32_t* offse
   item.nextItem = target.nextItem;
   item.fieldCount = 0;
   item.fields.clear();
-  TakeFields(target, offsets, item);
+  TakeFields(target, scratch, item);
   if (st == AVIMEMO_ST_OK) {
     next = after;
   } else {
@@ -222,9 +208,9 @@ Status ReadOneItem(avimemo::CFile& file, const MemoState& state, uint32_t* offse
   return AVIMEMO_ST_OK;
 }
 
-int32_t ReadItems(avimemo::CFile& file, const avimemo::MemoChainCache& chain, Memo& memo) {
-  const MemoItemEntry* entries = ThreadMemoScratch().entries.data();
-  uint32_t* offsets = ThreadPassScratch().offsets.data();
+int32_t ReadItems(avimemo::CFile& file, MemoScratch& scratch, Memo& memo) {
+  const avimemo::MemoChainCache& chain = *scratch.chain;
+  const MemoItemEntry* entries = scratch.entries.data();
   // Without item segment 1 the walk found no item at all.
   bool more = chain.haveBase;
   MemoState state;
@@ -237,7 +223,7 @@ int32_t ReadItems(avimemo::CFile& file, const avimemo::MemoChainCache& chain, Me
     item.entry = entries[n - 1];
     if (more) {
       MemoState next;
-      int32_t st = ReadOneItem(file, state, offsets, item, next, more);
+      int32_t st = ReadOneItem(file, state, scratch, item, next, more);
       if (st != AVIMEMO_ST_OK) return st;
       state = next;
     }
@@ -255,27 +241,25 @@ int32_t ReadItems(avimemo::CFile& file, const avimemo::MemoChainCache& chain, Me
 
 }  // namespace
 
-MemoScratch& ThreadMemoScratch() {
-  thread_local MemoScratch scratch;
-  return scratch;
-}
+MemoScratch::MemoScratch() : chain(std::make_unique<avimemo::MemoChainCache>()) {}
+MemoScratch::~MemoScratch() = default;
 
-int32_t ReadMemo(const std::string& path, MovieInfo& movie) {
+int32_t ReadMemo(const std::string& path, MemoScratch& scratch, MovieInfo& movie) {
   HeldFile file;
-  avimemo::MemoChainCache& chain = ThreadPassScratch().chain;
-  const int32_t walked = LocateMemo(file, path, chain);
+  const int32_t walked = LocateMemo(file, path, scratch);
+  const avimemo::MemoChunkEntry& entry = scratch.chain->entry;
   int32_t st = AVIMEMO_ST_OK;
-  if (chain.entry.known && file.IsOpen()) {
-    ReadRoot(file, chain.entry, movie.memo, movie.hasMemo);
+  if (entry.known && file.IsOpen()) {
+    ReadRoot(file, entry, scratch, movie.memo, movie.hasMemo);
     // The first item walk's status counts only when there are items to read.
     if (movie.hasMemo && movie.memo.itemCount != 0) {
       st = walked;
-      if (st == AVIMEMO_ST_OK) st = ReadItems(file, chain, movie.memo);
+      if (st == AVIMEMO_ST_OK) st = ReadItems(file, scratch, movie.memo);
     }
     // Entries that a failed table read left unwritten read as zero for the
     // next movie, never as this one's.
-    std::vector<MemoItemEntry>& entries = ThreadMemoScratch().entries;
-    std::fill(entries.begin(), entries.begin() + movie.memo.itemCount, MemoItemEntry{0, 0});
+    std::fill(scratch.entries.begin(), scratch.entries.begin() + movie.memo.itemCount,
+              MemoItemEntry{0, 0});
   }
   file.Release();
   return st;

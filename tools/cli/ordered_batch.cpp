@@ -12,8 +12,12 @@ namespace avimemo_cli {
 
 namespace {
 
-MovieInfo ReadInput(const Input& input) {
-  if (input.error.empty()) return ReadMovie(input.path);
+// scratch: the worker's buffers, made when it first reads a movie.
+MovieInfo ReadInput(const Input& input, std::unique_ptr<MemoScratch>& scratch) {
+  if (input.error.empty()) {
+    if (!scratch) scratch = std::make_unique<MemoScratch>();
+    return ReadMovie(input.path, *scratch);
+  }
   MovieInfo movie;
   movie.path = input.path;
   movie.error = input.error;
@@ -29,8 +33,9 @@ void ReadInOrder(const std::vector<Input>& inputs, unsigned jobs,
   // Even one job reads on a worker thread, so that this thread can keep the
   // progress line going while a slow file is read.
   if (total <= 1) {
+    std::unique_ptr<MemoScratch> scratch;
     for (size_t k = 0; k < total; ++k) {
-      MovieInfo movie = ReadInput(inputs[k]);
+      MovieInfo movie = ReadInput(inputs[k], scratch);
       deliver(movie);
       idle(k + 1);
     }
@@ -46,6 +51,7 @@ void ReadInOrder(const std::vector<Input>& inputs, unsigned jobs,
   size_t delivered = 0;
 
   auto work = [&] {
+    std::unique_ptr<MemoScratch> scratch;
     for (;;) {
       size_t k;
       {
@@ -54,7 +60,7 @@ void ReadInOrder(const std::vector<Input>& inputs, unsigned jobs,
         if (next >= total) return;
         k = next++;
       }
-      auto movie = std::make_unique<MovieInfo>(ReadInput(inputs[k]));
+      auto movie = std::make_unique<MovieInfo>(ReadInput(inputs[k], scratch));
       {
         std::lock_guard<std::mutex> lock(mutex);
         slots[k] = std::move(movie);

@@ -83,11 +83,11 @@ void ReadShooting(const ShootingInfo& info, MovieInfo& movie) {
 // that refuses to seek past its end: it checks the structure that the other
 // walks may stop short of, and brings the raw date, the whole artist and
 // the user comment.
-int32_t CheckWalk(const std::string& path, MovieInfo& movie, CheckedComment& comment) {
+int32_t CheckWalk(const std::string& path, MemoScratch& scratch, MovieInfo& movie,
+                  CheckedComment& comment) {
   uint8_t date[kListTextCap] = {}, artist[kListTextCap] = {}, makerNote[kListTextCap] = {};
   avimemo::UserCommentTarget commentTarget{&comment.code, comment.text};
 
-  MemoScratch& scratch = ThreadMemoScratch();
   uint16_t count = 0, length1 = 0, length2 = 0;
   int16_t code = 0;
   avimemo::MemoRootTarget root{&count,
@@ -129,7 +129,7 @@ int32_t CheckWalk(const std::string& path, MovieInfo& movie, CheckedComment& com
 
 }  // namespace
 
-MovieInfo ReadMovie(const std::string& path) {
+MovieInfo ReadMovie(const std::string& path, MemoScratch& scratch) {
   MovieInfo movie;
   movie.path = path;
   auto fail = [&](int32_t st) {
@@ -150,11 +150,11 @@ MovieInfo ReadMovie(const std::string& path) {
   ReadShooting(info, movie);
 
   CheckedComment comment;
-  st = CheckWalk(path, movie, comment);
+  st = CheckWalk(path, scratch, movie, comment);
   if (st != AVIMEMO_ST_OK) return fail(st);
 
   ReadComment(path, comment, movie);
-  st = ReadMemo(path, movie);
+  st = ReadMemo(path, scratch, movie);
   if (st != AVIMEMO_ST_OK) return fail(st);
   movie.ok = true;
   return movie;

@@ -3,12 +3,14 @@
 
 #include <string>
 
+#include "memo_reader.h"
 #include "movie_info.h"
 
 namespace avimemo_cli {
 
 // Never throws for anything the file holds; a file that cannot be read comes
-// back with ok == false and the reason in error.
-MovieInfo ReadMovie(const std::string& path);
+// back with ok == false and the reason in error.  scratch: the calling
+// worker's buffers.
+MovieInfo ReadMovie(const std::string& path, MemoScratch& scratch);
 
 }  // namespace avimemo_cli

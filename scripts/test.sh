@@ -5,6 +5,9 @@
 # then runs ctest in build/, which also checks the DLL's export table and
 # runs the Windows test hosts under Wine.
 #
+# Without CTest arguments it also runs the sanitizer suite and the bounded
+# fuzz runs first (see below).
+#
 #   bash scripts/test.sh [CTEST ARGS...]    e.g. -R wine  or  -L dll
 set -euo pipefail
 
@@ -27,6 +30,17 @@ cmake -S . -B build-win32 -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" 
   -DAVIMEMO_BUILD_TESTS=OFF -DAVIMEMO_BUILD_TOOLS=ON >build-win32/configure.log 2>&1 ||
   { cat build-win32/configure.log; exit 1; }
 cmake --build build-win32 -j"$jobs"
+
+# Hostile input: the whole native suite under AddressSanitizer, Undefined-
+# BehaviorSanitizer and LeakSanitizer, then each fuzz target for a bounded
+# time and the regression corpus.  Skipped when CTest arguments pick tests,
+# or with AVIMEMO_HOSTILE=0.
+if [[ $# -eq 0 && ${AVIMEMO_HOSTILE:-1} == 1 ]]; then
+  step "sanitizer suite (build-asan/)"
+  bash scripts/sanitize.sh
+  step "fuzzing, ${AVIMEMO_FUZZ_SECONDS:-120} s per target"
+  FUZZ_PARALLEL=1 bash scripts/fuzz.sh "${AVIMEMO_FUZZ_SECONDS:-120}"
+fi
 
 step "tests"
 ctest --test-dir build --output-on-failure -j"$jobs" "$@"

@@ -7,9 +7,10 @@
  * texts and a table of per-item values, and barcode items that form chains).
  *
  * Every function that takes a path opens that file read-only, walks its RIFF
- * structure once from front to back (the barcode function once per item of
- * the chain), copies what was asked for into the caller's memory and closes
- * the file before it returns.  No function allocates memory for the caller,
+ * structure once from front to back (the barcode function opens it once per
+ * item of the chain; the walks after the first go straight to the memo
+ * chunk), copies what was asked for into the caller's memory and closes the
+ * file before it returns.  No function allocates memory for the caller,
  * keeps a file open between calls, writes a file or keeps anything between
  * calls.
  *

@@ -14,6 +14,7 @@
 #include "memo/barcode_layout.h"
 #include "memo/memo_item.h"
 #include "riff_writer.h"
+#include "segment_file.h"
 #include "temp_file.h"
 
 namespace avimemo_test {
@@ -168,22 +169,6 @@ TEST(BarcodeLayout, BlockWithoutAnythingAfterItsFirstCommaLeavesTheTarget) {
   }
 }
 
-// One item segment at the start of a file, then bytes of what follows.
-struct ItemFile {
-  explicit ItemFile(const Bytes& segment)
-      : tmp(Cat({segment, Str("NEXTNEXTNEXTNEXT")})),
-        size(static_cast<uint32_t>(segment.size())),
-        memoRemaining(size),
-        riffRemaining(size + 16) {
-    EXPECT_NE(0, file.Open(tmp.c_str(), 0));
-  }
-  TempFile tmp;
-  FaultFile file;
-  uint32_t size;
-  uint32_t memoRemaining;
-  uint32_t riffRemaining;
-  uint32_t pending = 1;
-};
 
 TEST(BarcodeItemReader, WantedSegmentGivesItsNextItemAndFieldsAndIsConsumedWhole) {
   struct Case {
@@ -203,7 +188,7 @@ TEST(BarcodeItemReader, WantedSegmentGivesItsNextItemAndFieldsAndIsConsumedWhole
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    ItemFile f(MemoSegment(c.body, Segment().Next(0x0102)));
+    SegmentFile f(MemoSegment(c.body, Segment().Next(0x0102)));
     ItemHost host(40);
 
     ASSERT_EQ(ST_OK, ReadMemoItem(f.file, 0, &host.request, &f.memoRemaining, &f.riffRemaining,
@@ -251,7 +236,7 @@ TEST(BarcodeItemReader, BadSizesAndFailuresCloseTheFile) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    ItemFile f(c.segment);
+    SegmentFile f(c.segment);
     f.memoRemaining = 0x7FFFFFFFu;  // the memo payload does not stand in the way
     f.riffRemaining = 0x7FFFFFFFu;
     ItemHost host(40);

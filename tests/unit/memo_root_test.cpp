@@ -15,6 +15,7 @@
 #include "fault_file.h"
 #include "memo/memo_root.h"
 #include "riff_writer.h"
+#include "segment_file.h"
 #include "temp_file.h"
 
 namespace avimemo_test {
@@ -54,26 +55,13 @@ struct RootHost {
 };
 
 // The root segment at the start of a file, then bytes that are not part of
-// it.  By default the memo payload is the segment and the RIFF body ends
-// with the file.
-struct RootFile {
-  explicit RootFile(const Bytes& segment)
-      : tmp(Cat({segment, Str("AFTERTHEROOT")})),
-        size(static_cast<uint32_t>(segment.size())),
-        memoRemaining(size),
-        riffRemaining(size + 12) {
-    EXPECT_NE(0, file.Open(tmp.c_str(), 0));
-  }
+// it: the memo payload is the segment and the RIFF body ends with the file.
+struct RootFile : SegmentFile {
+  explicit RootFile(const Bytes& segment) : SegmentFile(segment, "AFTERTHEROOT", 12) {}
   Status Read(RootHost* host) {
     return ReadMemoRoot(file, host ? 0 : -1, host ? &host->request : nullptr, &memoRemaining,
                         &riffRemaining, &pending);
   }
-  TempFile tmp;
-  FaultFile file;
-  uint32_t size;
-  uint32_t memoRemaining;
-  uint32_t riffRemaining;
-  uint32_t pending = 1;
 };
 
 Bytes Root(const Bytes& body, const Segment& header = Segment().Lead(1)) {

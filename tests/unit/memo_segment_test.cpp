@@ -11,6 +11,7 @@
 #include "fault_file.h"
 #include "memo/memo_item.h"
 #include "riff_writer.h"
+#include "segment_file.h"
 #include "temp_file.h"
 
 namespace avimemo_test {
@@ -21,23 +22,6 @@ using namespace riffkit;
 
 constexpr uint32_t kRiffSlack = 1000;
 
-// One segment in a file of its own, followed by bytes of whatever comes
-// next; a reader that strays into them shows in the position it leaves.
-struct SegmentFile {
-  explicit SegmentFile(const Bytes& segment)
-      : tmp(Cat({segment, Str("NEXTNEXTNEXTNEXT")})),
-        size(static_cast<uint32_t>(segment.size())),
-        memoRemaining(size),
-        riffRemaining(size + kRiffSlack) {
-    EXPECT_NE(0, file.Open(tmp.c_str(), 0));
-  }
-  TempFile tmp;
-  FaultFile file;
-  uint32_t size;
-  uint32_t memoRemaining;
-  uint32_t riffRemaining;
-  uint32_t pending = 1;
-};
 
 struct ItemHost {
   uint8_t buffer[32];
@@ -82,7 +66,7 @@ TEST(MemoSegmentHeader, HeaderLengthPlacesTheBodyAndNextItemIsBigEndian) {
                                     .HeaderLength(c.headerLength));
     segment[16] = c.next[0];
     segment[17] = c.next[1];
-    SegmentFile f(segment);
+    SegmentFile f(segment, "NEXTNEXTNEXTNEXT", kRiffSlack);
     ItemHost host;
 
     ASSERT_EQ(ST_OK, ReadMemoItem(f.file, 0, &host.request, &f.memoRemaining,
@@ -118,7 +102,7 @@ TEST(MemoSegmentHeader, SegmentWithoutRequestIsPassedOverAfterItsHeader) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    SegmentFile f(c.segment);
+    SegmentFile f(c.segment, "NEXTNEXTNEXTNEXT", kRiffSlack);
     ItemHost host;
 
     ASSERT_EQ(ST_OK,

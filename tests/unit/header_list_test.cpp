@@ -14,6 +14,7 @@
 #include "core/scratch.h"
 #include "fault_file.h"
 #include "riff_writer.h"
+#include "reader_call.h"
 #include "temp_file.h"
 
 using namespace riffkit;
@@ -28,8 +29,8 @@ namespace {
 
 enum class Which { Hdrl, Info };
 
-constexpr uint8_t kUntouched = 0xEE;
-constexpr uint32_t kRiffStart = 0x10000000;
+constexpr uint8_t kUntouched = avimemo_test::ReaderCall::kUntouched;
+constexpr uint32_t kRiffStart = avimemo_test::ReaderCall::kRiffStart;
 
 std::string Pattern(size_t n) {
   std::string s;
@@ -39,13 +40,12 @@ std::string Pattern(size_t n) {
 
 // One call of a list reader with a one-entry request list whose target is a
 // 256-byte buffer filled with kUntouched.
-class ListCall {
+class ListCall : public avimemo_test::ReaderCall {
  public:
   // file: the list's sub-chunks, then `after`; the reader is told that the
   // list holds list.size() bytes unless listSize says otherwise.
   ListCall(const Bytes& list, const Bytes& after = {}) : tmp_(Cat({list, after})) {
     listSize = static_cast<uint32_t>(list.size());
-    target.fill(kUntouched);
   }
 
   Status Run(Which which, int32_t index = 0) {
@@ -59,22 +59,7 @@ class ListCall {
     return reader(file, index, request, &chunkRemaining, &riffRemaining, &pending);
   }
 
-  uint32_t Consumed() const { return kRiffStart - riffRemaining; }
-  // The first n bytes of the target, and whether all after them are untouched.
-  std::string Head(size_t n) const { return std::string(target.begin(), target.begin() + n); }
-  bool UntouchedFrom(size_t n) const {
-    for (size_t i = n; i < target.size(); ++i) {
-      if (target[i] != kUntouched) return false;
-    }
-    return true;
-  }
-
-  FaultFile file;
   uint32_t listSize;
-  uint32_t chunkRemaining = 0;
-  uint32_t riffRemaining = kRiffStart;
-  uint32_t pending = 1;
-  std::array<uint8_t, 256> target;
 
  private:
   TempFile tmp_;

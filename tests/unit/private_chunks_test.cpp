@@ -17,6 +17,7 @@
 #include "core/scratch.h"
 #include "fault_file.h"
 #include "riff_writer.h"
+#include "reader_call.h"
 #include "temp_file.h"
 
 using namespace riffkit;
@@ -32,8 +33,8 @@ namespace {
 
 enum class Reader { MakerNote, SkipPrivate, Gps, SkipEven };
 
-constexpr uint8_t kUntouched = 0xEE;
-constexpr uint32_t kRiffStart = 0x10000000;
+constexpr uint8_t kUntouched = avimemo_test::ReaderCall::kUntouched;
+constexpr uint32_t kRiffStart = avimemo_test::ReaderCall::kRiffStart;
 
 std::string Pattern(size_t n) {
   std::string s;
@@ -45,13 +46,12 @@ std::string Pattern(size_t n) {
 // bytes that stand for the next sub-chunks.  Run positions the file at the
 // size field and calls the reader with chunkRemaining counting to the file's
 // end.
-class SubChunkCall {
+class SubChunkCall : public avimemo_test::ReaderCall {
  public:
   SubChunkCall(uint32_t size, const Bytes& payload, uint32_t prefix = 0, uint32_t trailer = 16)
       : prefix_(prefix),
         tmp_(Cat({Fill(prefix, 0x11), LE32(size), payload, Fill(trailer, 0x77)})) {
     fileSize_ = prefix + 4 + static_cast<uint32_t>(payload.size()) + trailer;
-    target.fill(kUntouched);
   }
 
   Status Run(Reader reader, int32_t index = 0) {
@@ -77,22 +77,8 @@ class SubChunkCall {
     return -1;
   }
 
-  uint32_t Consumed() const { return kRiffStart - riffRemaining; }
   uint32_t ChunkConsumed() const { return chunkStart_ - chunkRemaining; }
   uint64_t Advanced() { return file.GetPosition() - prefix_; }
-  std::string Head(size_t n) const { return std::string(target.begin(), target.begin() + n); }
-  bool UntouchedFrom(size_t n) const {
-    for (size_t i = n; i < target.size(); ++i) {
-      if (target[i] != kUntouched) return false;
-    }
-    return true;
-  }
-
-  FaultFile file;
-  uint32_t chunkRemaining = 0;
-  uint32_t riffRemaining = kRiffStart;
-  uint32_t pending = 1;
-  std::array<uint8_t, 256> target;
 
  private:
   uint32_t prefix_;

@@ -12,6 +12,9 @@
 
 #include <cstdint>
 
+#include "core/file.h"
+#include "core/status.h"
+
 namespace avimemo {
 
 // Where the first walk of the call met the memo sub-chunk, with the walk's
@@ -44,5 +47,22 @@ struct MemoChainCache {
   uint32_t knownSlots = 0;        // slots 0 .. knownSlots - 1 are known
   uint32_t consumed[kSlots] = {}; // bytes from item 1 to item 1 + kStride * slot
 };
+
+// The walk stands at item segment 1.  Returns whether the starts that earlier
+// walks of the call remembered hold for this walk: they do when it reached
+// item 1 at the same place with the same counters.
+bool ChainAppliesHere(MemoChainCache& chain, CFile& file, uint32_t memoRemaining,
+                      uint32_t riffRemaining);
+
+// Before the segment at position: keeps its start when it is the next
+// stride point not yet known.
+void RememberItemStart(MemoChainCache& chain, CFile& file, uint32_t position,
+                       uint32_t memoRemaining, uint32_t riffRemaining);
+
+// Moves from item 1 to the remembered start nearest below the wanted item
+// (0 wants none: all are passed over) and sets *position to that start's.
+Status SkipToRememberedItem(const MemoChainCache& chain, CFile& file, uint16_t wanted,
+                            uint32_t* position, uint32_t* memoRemaining,
+                            uint32_t* chunkRemaining, uint32_t* riffRemaining);
 
 }  // namespace avimemo

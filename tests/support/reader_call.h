@@ -12,6 +12,14 @@
 
 namespace avimemo_test {
 
+// n bytes of letters from first on, wrapping after 'z' or 'Z': a text whose
+// every byte shows where it came from.
+inline std::string Pattern(size_t n, char first = 'A') {
+  std::string s;
+  for (size_t i = 0; i < n; ++i) s += static_cast<char>(first + i % 26);
+  return s;
+}
+
 struct ReaderCall {
   static constexpr uint8_t kUntouched = 0xEE;
   // A RIFF body counter far from 0, so that what a call consumed reads off it.

@@ -23,6 +23,7 @@ using avimemo::ST_OK;
 using avimemo::ST_READ_FAILED;
 using avimemo::Status;
 using avimemo_test::FaultFile;
+using avimemo_test::Pattern;
 using avimemo_test::TempFile;
 
 namespace {
@@ -32,11 +33,6 @@ enum class Which { Hdrl, Info };
 constexpr uint8_t kUntouched = avimemo_test::ReaderCall::kUntouched;
 constexpr uint32_t kRiffStart = avimemo_test::ReaderCall::kRiffStart;
 
-std::string Pattern(size_t n) {
-  std::string s;
-  for (size_t i = 0; i < n; ++i) s += static_cast<char>('A' + i % 26);
-  return s;
-}
 
 // One call of a list reader with a one-entry request list whose target is a
 // 256-byte buffer filled with kUntouched.

@@ -36,11 +36,7 @@ enum class Reader { MakerNote, SkipPrivate, Gps, SkipEven };
 constexpr uint8_t kUntouched = avimemo_test::ReaderCall::kUntouched;
 constexpr uint32_t kRiffStart = avimemo_test::ReaderCall::kRiffStart;
 
-std::string Pattern(size_t n) {
-  std::string s;
-  for (size_t i = 0; i < n; ++i) s += static_cast<char>('a' + i % 26);
-  return s;
-}
+std::string Pattern(size_t n) { return avimemo_test::Pattern(n, 'a'); }
 
 // A file of `prefix` filler bytes, the size field, the payload and `trailer`
 // bytes that stand for the next sub-chunks.  Run positions the file at the

@@ -1,7 +1,5 @@
 #include "chunks/gps.h"
 
-#include <cstring>
-
 #include "core/byte_order.h"
 #include "core/scratch.h"
 #include "core/stream.h"
@@ -64,20 +62,9 @@ Status ReadGpsChunk(CFile& file, uint32_t* chunkRemaining, uint32_t* riffRemaini
   if ((m & 1u) != 0) ++m;  // the pad byte of an odd size is read with the payload
   uint32_t payloadStart = static_cast<uint32_t>(file.GetPosition());
 
-  st = CheckPayload(file, m);
-  if (st != ST_OK) return st;
   ScratchBuffer payload;
-  if (!payload.Allocate(static_cast<size_t>(m) + 1)) {
-    file.Close();
-    return ST_ALLOC_FAILED;
-  }
-  std::memset(payload.data(), 0, static_cast<size_t>(m) + 1);
-  if (file.Read(payload.data(), m) != m) {
-    file.Close();
-    return ST_READ_FAILED;
-  }
-  *riffRemaining -= m;
-  *chunkRemaining -= m;
+  st = ReadPayload(file, m, payload, chunkRemaining, riffRemaining);
+  if (st != ST_OK) return st;
   DecodeGpsDirectory(payload.data(), m, payloadStart, g_gps);
   return ST_OK;
 }

@@ -1,5 +1,5 @@
-// Reading one sized payload whole into a scratch buffer, as the text readers
-// of the private area and the header lists all do.
+// Taking a private sub-chunk whole, as the user comment and maker note
+// readers do.
 #pragma once
 
 #include <cstdint>
@@ -7,14 +7,9 @@
 #include "core/file.h"
 #include "core/scratch.h"
 #include "core/status.h"
+#include "core/stream.h"
 
 namespace avimemo {
-
-// Checks that n bytes can be held and are present, allocates n + 1 bytes and
-// reads the payload into them, debiting riffRemaining and chunkRemaining by
-// n.  On failure the file is closed and the buffer released.
-Status ReadPayload(CFile& file, uint32_t n, ScratchBuffer& buffer, uint32_t* chunkRemaining,
-                   uint32_t* riffRemaining);
 
 // A private sub-chunk read whole by a reader that serves a request: reads
 // its size field, then, when wanted, the payload into buffer (*size bytes);

@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "core/file.h"
+#include "core/scratch.h"
 #include "core/status.h"
 
 namespace avimemo {
@@ -35,5 +36,11 @@ Status ReadField4(CFile& file, uint8_t (&area)[5], uint32_t* riffRemaining,
 // large allocation; n + 1 that does not fit in 32 bits gives ST_ALLOC_FAILED
 // with the file closed.
 Status CheckPayload(CFile& file, uint32_t n);
+
+// Checks that n bytes can be held and are present, allocates n + 1 bytes and
+// reads the payload into them, debiting riffRemaining and chunkRemaining by
+// n.  On failure the file is closed and the buffer released.
+Status ReadPayload(CFile& file, uint32_t n, ScratchBuffer& buffer, uint32_t* chunkRemaining,
+                   uint32_t* riffRemaining);
 
 }  // namespace avimemo

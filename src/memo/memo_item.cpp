@@ -47,14 +47,8 @@ Status ReadMemoItem(CFile& file, int32_t index, const ChunkRequest* requests,
     return ST_BAD_SIZE;
   }
   if (blockSize > *memoRemaining) return ST_MEMO_OVERRUN;
-  st = CheckPayload(file, blockSize);
-  if (st != ST_OK) return st;
   ScratchBuffer block;
-  if (!block.Allocate(static_cast<size_t>(blockSize) + 1)) {
-    file.Close();
-    return ST_ALLOC_FAILED;
-  }
-  st = MemoRead(file, block.data(), blockSize, memoRemaining, riffRemaining);
+  st = ReadPayload(file, blockSize, block, memoRemaining, riffRemaining);
   if (st != ST_OK) return st;
   segmentLeft -= blockSize;
 

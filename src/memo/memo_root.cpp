@@ -34,13 +34,7 @@ struct RootSegment {
   // A variable-length field read whole into its own scratch buffer.
   Status ReadField(uint32_t n, ScratchBuffer& buffer) {
     if (n > *memoRemaining) return ST_MEMO_OVERRUN;
-    Status st = CheckPayload(file, n);
-    if (st != ST_OK) return st;
-    if (!buffer.Allocate(static_cast<size_t>(n) + 1)) {
-      file.Close();
-      return ST_ALLOC_FAILED;
-    }
-    st = MemoRead(file, buffer.data(), n, memoRemaining, riffRemaining);
+    Status st = ReadPayload(file, n, buffer, memoRemaining, riffRemaining);
     if (st != ST_OK) return st;
     segmentLeft -= n;
     return ST_OK;

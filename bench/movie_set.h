@@ -29,7 +29,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "riff_writer.h"
+#include "riffkit.h"
 
 namespace bench_movies {
 

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "fixtures.h"
-#include "riff_writer.h"
+#include "riffkit.h"
 
 using namespace riffkit;
 namespace fs = std::filesystem;

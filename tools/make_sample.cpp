@@ -28,7 +28,7 @@
 #include <exception>
 #include <string>
 
-#include "riff_writer.h"
+#include "riffkit.h"
 
 using namespace riffkit;
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "riff_writer.h"
+#include "riffkit.h"
 
 namespace avimemo_test {
 

@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "fault_file.h"
-#include "riff_writer.h"
+#include "riffkit.h"
 #include "temp_file.h"
 
 namespace avimemo_test {

@@ -8,7 +8,7 @@
 #include <string>
 #include <unistd.h>
 
-#include "riff_writer.h"
+#include "riffkit.h"
 
 namespace avimemo_test {
 

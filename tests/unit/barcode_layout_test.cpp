@@ -13,7 +13,7 @@
 #include "fault_file.h"
 #include "memo/barcode_layout.h"
 #include "memo/memo_item.h"
-#include "riff_writer.h"
+#include "riffkit.h"
 #include "segment_file.h"
 #include "temp_file.h"
 

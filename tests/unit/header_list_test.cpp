@@ -13,7 +13,7 @@
 #include "core/request.h"
 #include "core/scratch.h"
 #include "fault_file.h"
-#include "riff_writer.h"
+#include "riffkit.h"
 #include "reader_call.h"
 #include "temp_file.h"
 

@@ -18,7 +18,7 @@
 #include "memo/memo_chunk.h"
 #include "memo/memo_item.h"
 #include "memo/memo_root.h"
-#include "riff_writer.h"
+#include "riffkit.h"
 #include "temp_file.h"
 
 namespace avimemo_test {

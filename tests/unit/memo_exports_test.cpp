@@ -9,7 +9,7 @@
 
 #include "avimemo.h"
 #include "fault_file.h"
-#include "riff_writer.h"
+#include "riffkit.h"
 #include "temp_file.h"
 
 namespace avimemo_test {

@@ -14,7 +14,7 @@
 #include "core/status.h"
 #include "fault_file.h"
 #include "memo/memo_root.h"
-#include "riff_writer.h"
+#include "riffkit.h"
 #include "segment_file.h"
 #include "temp_file.h"
 

@@ -15,7 +15,7 @@
 #include "avimemo.h"
 #include "core/scratch.h"
 #include "fixtures.h"
-#include "riff_writer.h"
+#include "riffkit.h"
 #include "temp_file.h"
 
 using namespace riffkit;

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "guarded_buffer.h"
-#include "riff_writer.h"
+#include "riffkit.h"
 
 namespace avimemo_test {
 

@@ -12,7 +12,7 @@
 
 #include "../../fuzz/chain_reference.h"
 #include "avimemo.h"
-#include "riff_writer.h"
+#include "riffkit.h"
 #include "../../fuzz/memory_file.h"
 
 namespace avimemo_test {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "riff_writer.h"
+#include "riffkit.h"
 
 using namespace riffkit;
 

@@ -1,4 +1,4 @@
-#include "riff_writer.h"
+#include "riffkit.h"
 
 #include <cstdio>
 #include <cstring>

@@ -16,9 +16,6 @@
 namespace avimemo {
 namespace {
 
-thread_local WalkFileHook g_fileHook = nullptr;
-thread_local void* g_fileHookContext = nullptr;
-
 // Everything one walk keeps; none of it outlives the call.
 struct Walk {
   CFile& file;
@@ -268,20 +265,6 @@ Status ScanAviFileWith(CFile& file, const char* path, const ChunkRequest* reques
   // Whatever path the walk took, the file is closed when it returns.
   file.Close();
   return st;
-}
-
-Status ScanAviFile(const char* path, const ChunkRequest* requests, uint32_t count) {
-  if (g_fileHook != nullptr) {
-    CFile* file = g_fileHook(g_fileHookContext);
-    if (file != nullptr) return ScanAviFileWith(*file, path, requests, count);
-  }
-  CFile file;
-  return ScanAviFileWith(file, path, requests, count);
-}
-
-void SetWalkFileHook(WalkFileHook hook, void* context) {
-  g_fileHook = hook;
-  g_fileHookContext = context;
 }
 
 }  // namespace avimemo

@@ -11,16 +11,13 @@
 
 namespace avimemo {
 
+// A walk over a file object of its own.  Test builds link their own
+// ScanAviFile, which can hand the walk a file that the test watches.
 Status ScanAviFile(const char* path, const ChunkRequest* requests, uint32_t count);
 
 // The same walk over a file object that the caller provides (not yet open).
 // The file is closed when this returns.
 Status ScanAviFileWith(CFile& file, const char* path, const ChunkRequest* requests,
                        uint32_t count);
-
-// Test seam, per thread: when set, ScanAviFile asks it for the file object of
-// each walk instead of using one of its own.  Pass nullptr to clear.
-using WalkFileHook = CFile* (*)(void* context);
-void SetWalkFileHook(WalkFileHook hook, void* context);
 
 }  // namespace avimemo

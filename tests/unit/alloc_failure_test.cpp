@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "avimemo.h"
-#include "core/scratch.h"
+#include "test_seams.h"
 #include "fault_file.h"
 #include "sweep_exports.h"
 #include "fixtures.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/request.h"
-#include "core/scratch.h"
+#include "test_seams.h"
 #include "core/status.h"
 #include "fault_file.h"
 #include "memo/barcode_layout.h"

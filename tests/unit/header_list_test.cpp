@@ -11,7 +11,7 @@
 
 #include "chunks/header_list.h"
 #include "core/request.h"
-#include "core/scratch.h"
+#include "test_seams.h"
 #include "fault_file.h"
 #include "riffkit.h"
 #include "reader_call.h"

@@ -10,7 +10,7 @@
 
 #include "chunks/char_code.h"
 #include "core/request.h"
-#include "core/scratch.h"
+#include "test_seams.h"
 #include "core/status.h"
 #include "fault_file.h"
 #include "memo/memo_root.h"

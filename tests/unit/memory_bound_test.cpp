@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "../../fuzz/memory_file.h"
-#include "core/scratch.h"
+#include "test_seams.h"
 #include "fixtures.h"
 #include "sweep_exports.h"
 

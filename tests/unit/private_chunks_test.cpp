@@ -14,7 +14,7 @@
 #include "chunks/maker_note.h"
 #include "chunks/skipped_chunks.h"
 #include "core/request.h"
-#include "core/scratch.h"
+#include "test_seams.h"
 #include "fault_file.h"
 #include "riffkit.h"
 #include "reader_call.h"

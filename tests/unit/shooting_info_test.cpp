@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "avimemo.h"
-#include "core/scratch.h"
+#include "test_seams.h"
 #include "fixtures.h"
 #include "riffkit.h"
 #include "temp_file.h"

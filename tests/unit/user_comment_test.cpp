@@ -10,7 +10,7 @@
 #include "avimemo.h"
 #include "chunks/char_code.h"
 #include "chunks/user_comment.h"
-#include "core/scratch.h"
+#include "test_seams.h"
 #include "core/walker.h"
 #include "fault_file.h"
 #include "fixtures.h"

@@ -1,8 +1,8 @@
 #include "chunks/header_list.h"
 
-#include "api/host_copy.h"
 #include "chunks/payload.h"
 #include "core/byte_order.h"
+#include "core/host_copy.h"
 #include "core/stream.h"
 
 namespace avimemo {

@@ -2,9 +2,9 @@
 
 #include <cstring>
 
-#include "api/host_copy.h"
 #include "chunks/char_code.h"
 #include "core/byte_order.h"
+#include "core/host_copy.h"
 #include "core/scratch.h"
 #include "core/stream.h"
 #include "memo/memo_io.h"

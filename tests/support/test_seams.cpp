@@ -27,13 +27,14 @@ constexpr size_t kHeader = 16;
 
 }  // namespace
 
-Status ScanAviFile(const char* path, const ChunkRequest* requests, uint32_t count) {
+Status ScanAviFile(const char* path, const ChunkRequest* requests, uint32_t count,
+                   const WalkOptions& options) {
   if (g_fileHook != nullptr) {
     CFile* file = g_fileHook(g_fileHookContext);
-    if (file != nullptr) return ScanAviFileWith(*file, path, requests, count);
+    if (file != nullptr) return ScanAviFileWith(*file, path, requests, count, options);
   }
   CFile file;
-  return ScanAviFileWith(file, path, requests, count);
+  return ScanAviFileWith(file, path, requests, count, options);
 }
 
 void SetWalkFileHook(WalkFileHook hook, void* context) {

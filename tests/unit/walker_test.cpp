@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "api/movie_readers.h"
 #include "chunks/user_comment.h"
 #include "core/walker.h"
 #include "fault_file.h"
@@ -57,7 +58,7 @@ class Requests {
 
 Status Walk(const Bytes& bytes, const Requests& requests, FaultFile& file) {
   TempFile tmp(bytes);
-  return ScanAviFileWith(file, tmp.c_str(), requests.data(), requests.size());
+  return ScanAviFileWith(file, tmp.c_str(), requests.data(), requests.size(), MovieWalk());
 }
 
 // The walk left the file closed and did nothing with it once it was.
@@ -131,7 +132,7 @@ TEST(Walker, AFileThatCannotBeOpenedIsNotRead) {
   EXPECT_EQ(0u, file.readCalls);
   EXPECT_TRUE(file.ClosedAtEnd());
 
-  EXPECT_EQ(ST_OPEN_FAILED, ScanAviFile(MissingPath().c_str(), requests.data(), 1));
+  EXPECT_EQ(ST_OPEN_FAILED, ScanAviFile(MissingPath().c_str(), requests.data(), 1, MovieWalk()));
   EXPECT_FALSE(requests[0].Written());
 }
 
@@ -313,7 +314,7 @@ TEST(Walker, AListTooShortForItsTypeWithAHeaderRequestPendingEndsInReadFailed) {
       FaultFile file;
       ScopedWalkFile use(file);
 
-      EXPECT_EQ(ST_READ_FAILED, ScanAviFile(tmp.c_str(), &request, 1));
+      EXPECT_EQ(ST_READ_FAILED, ScanAviFile(tmp.c_str(), &request, 1, MovieWalk()));
       EXPECT_EQ(kUnwritten, idit[0]);
       ExpectClosedCleanly(file);
     }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "api/movie_readers.h"
 #include "core/file.h"
 #include "core/request.h"
 #include "core/walker.h"
@@ -71,7 +72,7 @@ int32_t LocateMemo(HeldFile& file, const std::string& path, MemoScratch& scratch
   target.chain = &chain;
   ChunkRequest request;
   MakeRequest(request, "cmem", avimemo::REQ_MEMO_ITEM, &target);
-  return avimemo::ScanAviFileWith(file, path.c_str(), &request, 1);
+  return avimemo::ScanAviFileWith(file, path.c_str(), &request, 1, avimemo::MovieWalk());
 }
 
 // The root record as the root export reads it: its walk meets the same memo

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "api/movie_readers.h"
 #include "avimemo.h"
 #include "chunks/user_comment.h"
 #include "core/request.h"
@@ -118,7 +119,7 @@ int32_t CheckWalk(const std::string& path, MemoScratch& scratch, MovieInfo& movi
   MakeRequest(requests[6], "none", 0, nullptr);
 
   StrictFile file;
-  int32_t st = avimemo::ScanAviFileWith(file, path.c_str(), requests, 7);
+  int32_t st = avimemo::ScanAviFileWith(file, path.c_str(), requests, 7, avimemo::MovieWalk());
   if (st != AVIMEMO_ST_OK) return st;
   movie.dateText = WithoutTrailingNuls(Bytes(date, sizeof date));
   movie.hasDate = !movie.dateText.empty();

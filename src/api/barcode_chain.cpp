@@ -1,7 +1,8 @@
-#include "memo/barcode_chain.h"
+#include "api/barcode_chain.h"
 
 #include <bitset>
 
+#include "api/movie_readers.h"
 #include "core/walker.h"
 #include "memo/memo_chain_cache.h"
 #include "memo/memo_item.h"
@@ -36,7 +37,7 @@ void ReadBarcodeChain(const char* path, uint16_t firstItem, uint16_t* fieldCount
     target.offsets = offsets + *fieldCount;
     target.offsetCapacity = offsetCapacity > *fieldCount ? offsetCapacity - *fieldCount : 0;
     target.nextItem = 0;
-    if (ScanAviFile(path, &request, 1) != ST_OK) return;
+    if (ScanAviFile(path, &request, 1, MovieWalk()) != ST_OK) return;
 
     *fieldCount = static_cast<uint16_t>(*fieldCount + target.fieldCount);
     *length += target.length;

@@ -4,7 +4,6 @@
 #include "chunks/maker_note.h"
 #include "chunks/skipped_chunks.h"
 #include "chunks/user_comment.h"
-#include "memo/memo_chunk.h"
 
 namespace avimemo {
 namespace {
@@ -22,8 +21,9 @@ Status MakerNote(const SubChunkCall& c) {
 }
 
 Status Memo(const SubChunkCall& c) {
+  ReaderContext* context = ContextOf(c);
   return ReadMemoChunk(c.file, c.memo, c.requests, c.chunkRemaining, c.riffRemaining,
-                       c.pendingRequests);
+                       c.pendingRequests, context != nullptr ? context->memo : MemoContext());
 }
 
 Status Skip(const SubChunkCall& c) {
@@ -58,10 +58,11 @@ const ChunkReaders kMovieReaders = {ReadHeaderList, ReadInfoList, kSubChunks,
 
 }  // namespace
 
-WalkOptions MovieWalk(ReaderContext* context) {
+WalkOptions MovieWalk(ReaderContext* context, MemoChunkEntry* memoEntry) {
   WalkOptions options;
   options.readers = &kMovieReaders;
   options.context = context;
+  options.memoEntry = memoEntry;
   return options;
 }
 

@@ -4,6 +4,7 @@
 
 #include "chunks/gps.h"
 #include "core/walker.h"
+#include "memo/memo_chunk.h"
 
 namespace avimemo {
 
@@ -12,9 +13,10 @@ struct ReaderContext {
   // Receives the position of every "sgps" sub-chunk the walk reads; without
   // it the position is read all the same and dropped.
   GpsRecord* gps = nullptr;
+  MemoContext memo;  // the memo container's
 };
 
-// Walk options with the movie's readers; context may be null.
-WalkOptions MovieWalk(ReaderContext* context = nullptr);
+// Walk options with the movie's readers; context and memoEntry may be null.
+WalkOptions MovieWalk(ReaderContext* context = nullptr, MemoChunkEntry* memoEntry = nullptr);
 
 }  // namespace avimemo

@@ -4,8 +4,6 @@
 
 #include "core/byte_order.h"
 #include "core/stream.h"
-#include "memo/memo_chain_cache.h"
-#include "memo/memo_item.h"
 
 namespace avimemo {
 namespace {
@@ -29,9 +27,9 @@ struct Walk {
   uint32_t privatePending = 0;
   // Every tag, size and list type is read into this area of 4 bytes and a NUL.
   uint8_t field[5] = {0, 0, 0, 0, 0};
-  // A barcode-chain walk (one item request alone) keeps where it met the
-  // memo sub-chunk here for the walks after it.
-  MemoChainCache* chain = nullptr;
+  // Where this walk and the walks after it meet the memo sub-chunk, when
+  // the request list allows it; else null.
+  MemoChunkEntry* memoEntry = nullptr;
 
   Walk(CFile& f, const ChunkRequest* r, uint32_t count, const WalkOptions& o)
       : file(f), requests(r), options(o), pendingRequests(count) {}
@@ -53,9 +51,10 @@ void ClassifyRequests(Walk& w, uint32_t count) {
   }
   w.listKindsPending = (w.iditRequests > 0 ? 1u : 0u) + (w.iartRequests > 0 ? 1u : 0u);
   // Only then is everything before the memo sub-chunk the same in every
-  // walk of the chain: nothing there serves a request or depends on the item.
-  if (count == 1 && w.requests[0].kind == REQ_MEMO_ITEM)
-    w.chain = static_cast<const MemoItemTarget*>(w.requests[0].target)->chain;
+  // walk that uses the entry: nothing there serves a request.
+  const bool oneMemoRequest =
+      count == 1 && (w.requests[0].kind == REQ_MEMO_ROOT || w.requests[0].kind == REQ_MEMO_ITEM);
+  if (oneMemoRequest) w.memoEntry = w.options.memoEntry;
 }
 
 Status ReadFourBytes(Walk& w) { return ReadField4(w.file, w.field, &w.riffRemaining, nullptr); }
@@ -141,16 +140,19 @@ Status WalkPrivateArea(Walk& w, uint32_t remainder, bool tagRead) {
     }
     tagRead = false;
     w.chunkRemaining = remainder;
-    if (w.chain != nullptr && !w.chain->entry.known && TagIs(w.field, "cmem")) {
-      MemoChunkEntry& e = w.chain->entry;
+    const SubChunkReader* reader = FindSubChunkReader(w);
+    if (w.memoEntry != nullptr && !w.memoEntry->known && reader != nullptr &&
+        reader->serves == PrivateRequest::kMemo) {
+      MemoChunkEntry& e = *w.memoEntry;
       e.known = true;
       e.position = w.file.GetPosition();
+      std::memcpy(e.tag, w.field, sizeof e.tag);
       e.riffRemaining = w.riffRemaining;
       e.privateRemaining = remainder;
       e.privatePending = w.privatePending;
       e.pendingRequests = w.pendingRequests;
     }
-    st = DispatchPrivate(w, FindSubChunkReader(w));
+    st = DispatchPrivate(w, reader);
     if (st != ST_OK) return st;
     remainder = w.chunkRemaining;
     if (w.privatePending == 0) return SkipBytes(w.file, remainder, &w.riffRemaining);
@@ -167,13 +169,13 @@ Status WalkJunk(Walk& w) {
 }
 
 // resumeAtMemo: the walk stands at the memo sub-chunk's size field, as an
-// earlier walk of the chain left it (ResumeAtMemo); it goes on from there.
+// earlier walk left it (ResumeAtMemo); it goes on from there.
 Status WalkTopLevel(Walk& w, bool resumeAtMemo) {
   for (;;) {
     Status st;
     if (resumeAtMemo) {
       resumeAtMemo = false;
-      st = WalkPrivateArea(w, w.chain->entry.privateRemaining, true);
+      st = WalkPrivateArea(w, w.memoEntry->privateRemaining, true);
     } else {
       st = ReadFourBytes(w);
       if (st != ST_OK) return st;
@@ -197,12 +199,12 @@ Status WalkTopLevel(Walk& w, bool resumeAtMemo) {
   }
 }
 
-// A later walk of a barcode chain goes straight to where the first one met
-// the memo sub-chunk, with the counters it had there, when the file is the
-// one that walk read.  Returns whether it did.
+// A later walk goes straight to where the first one met the memo sub-chunk,
+// with the counters it had there, when the file is the one that walk read.
+// Returns whether it did.
 bool ResumeAtMemo(Walk& w, Status* st) {
-  if (w.chain == nullptr) return false;
-  MemoChunkEntry& e = w.chain->entry;
+  if (w.memoEntry == nullptr) return false;
+  MemoChunkEntry& e = *w.memoEntry;
   if (!e.known) {
     e.riffAtOpen = w.riffRemaining;
     e.length = w.file.GetLength();
@@ -211,7 +213,7 @@ bool ResumeAtMemo(Walk& w, Status* st) {
   const uint64_t here = w.file.GetPosition();
   if (e.riffAtOpen != w.riffRemaining || e.length != w.file.GetLength() || e.position < here ||
       e.position - here > UINT32_MAX) {
-    w.chain = nullptr;
+    w.memoEntry = nullptr;
     return false;
   }
   uint32_t ignored = 0;
@@ -219,7 +221,7 @@ bool ResumeAtMemo(Walk& w, Status* st) {
   w.riffRemaining = e.riffRemaining;
   w.privatePending = e.privatePending;
   w.pendingRequests = e.pendingRequests;
-  std::memcpy(w.field, "cmem", 4);
+  std::memcpy(w.field, e.tag, sizeof w.field);
   return true;
 }
 

@@ -2,10 +2,10 @@
 
 #include "core/byte_order.h"
 #include "core/stream.h"
-#include "memo/memo_chain_cache.h"
 #include "memo/memo_io.h"
 #include "memo/memo_item.h"
 #include "memo/memo_root.h"
+#include "memo/stride_table.h"
 
 namespace avimemo {
 namespace {
@@ -24,7 +24,7 @@ Status RunSegment(Reader reader, uint32_t* memoRemaining, uint32_t* chunkRemaini
 
 Status ReadMemoChunk(CFile& file, const MemoIndexPair* pair, const ChunkRequest* requests,
                      uint32_t* chunkRemaining, uint32_t* riffRemaining,
-                     uint32_t* pendingRequests) {
+                     uint32_t* pendingRequests, const MemoContext& context) {
   uint8_t field[5];
   Status st = ReadField4(file, field, riffRemaining, chunkRemaining);
   if (st != ST_OK) return st;
@@ -42,16 +42,17 @@ Status ReadMemoChunk(CFile& file, const MemoIndexPair* pair, const ChunkRequest*
           static_cast<const MemoItemTarget*>(requests[pair->itemIndex].target);
       // Item segments carry no number: theirs is their position after the root.
       uint32_t position = 1;
-      MemoChainCache* chain = target->chain;
-      if (chain != nullptr && memoRemaining != 0 &&
-          ChainAppliesHere(*chain, file, memoRemaining, *riffRemaining)) {
-        st = SkipToRememberedItem(*chain, file, target->itemNumber, &position, &memoRemaining,
-                                   chunkRemaining, riffRemaining);
+      MemoStrideTable* strides = context.strides;
+      if (strides != nullptr && memoRemaining != 0 &&
+          StridesApplyHere(*strides, file, memoRemaining, *riffRemaining)) {
+        st = SkipToRememberedItem(*strides, file, target->itemNumber, &position, &memoRemaining,
+                                  chunkRemaining, riffRemaining);
       } else {
-        chain = nullptr;
+        strides = nullptr;
       }
       for (; memoRemaining != 0 && st == ST_OK; ++position) {
-        if (chain != nullptr) RememberItemStart(*chain, file, position, memoRemaining, *riffRemaining);
+        if (strides != nullptr)
+          RememberItemStart(*strides, file, position, memoRemaining, *riffRemaining);
         bool wanted = position == target->itemNumber;
         st = RunSegment(
             [&] {

@@ -8,9 +8,19 @@
 
 namespace avimemo {
 
-// pair: which requests to serve (either index may be -1).
+struct MemoStrideTable;
+
+// What the container of one walk is handed beside its requests.
+struct MemoContext {
+  // Optional, for a walk of a barcode-chain call: where the walks of the
+  // call found item segments (memo/stride_table.h).
+  MemoStrideTable* strides = nullptr;
+};
+
+// The six-argument form with a context: pair says which requests to serve
+// (either index may be -1).
 Status ReadMemoChunk(CFile& file, const MemoIndexPair* pair, const ChunkRequest* requests,
                      uint32_t* chunkRemaining, uint32_t* riffRemaining,
-                     uint32_t* pendingRequests);
+                     uint32_t* pendingRequests, const MemoContext& context = MemoContext());
 
 }  // namespace avimemo

@@ -8,8 +8,6 @@
 
 namespace avimemo {
 
-struct MemoChainCache;
-
 struct MemoItemTarget {
   uint16_t itemNumber;      // in: which item segment, 1 = first after the root
   uint16_t fieldCount;      // out: fields the record declares
@@ -18,8 +16,6 @@ struct MemoItemTarget {
   uint32_t* offsets;        // in: receives each started field's offset
   uint16_t nextItem;        // out: next item of the chain, 0 for none
   uint32_t offsetCapacity;  // in: the most offsets written
-  // in: optional; where the walks of one call found the item segments.
-  MemoChainCache* chain = nullptr;
 };
 
 Status ReadMemoItem(CFile& file, int32_t index, const ChunkRequest* requests,

@@ -6,11 +6,11 @@
 #include "core/file.h"
 #include "core/request.h"
 #include "core/walker.h"
-#include "memo/memo_chain_cache.h"
 #include "memo/memo_chunk.h"
 #include "memo/memo_io.h"
 #include "memo/memo_item.h"
 #include "memo/memo_root.h"
+#include "memo/stride_table.h"
 #include "memo_chains.h"
 
 namespace avimemo_cli {
@@ -60,19 +60,23 @@ Status SeekTo(avimemo::CFile& file, uint64_t position) {
 // The walk of item 1 alone, as the first item walk has always been; the
 // chain cache keeps where it met the memo sub-chunk and item segment 1.  No
 // offsets are written: the item itself is read again by the pass.
-int32_t LocateMemo(HeldFile& file, const std::string& path, MemoScratch& scratch) {
-  avimemo::MemoChainCache& chain = *scratch.chain;
-  chain = avimemo::MemoChainCache{};
+int32_t LocateMemo(HeldFile& file, const std::string& path, MemoScratch& scratch,
+                   avimemo::MemoChunkEntry& entry) {
+  avimemo::MemoStrideTable& strides = *scratch.strides;
+  strides = avimemo::MemoStrideTable{};
+  entry = avimemo::MemoChunkEntry{};
   avimemo::MemoItemTarget target{};
   target.itemNumber = 1;
   target.buffer = scratch.itemBuffer.data();
   target.length = kItemBufferCap;
   target.offsets = nullptr;
   target.offsetCapacity = 0;
-  target.chain = &chain;
   ChunkRequest request;
   MakeRequest(request, "cmem", avimemo::REQ_MEMO_ITEM, &target);
-  return avimemo::ScanAviFileWith(file, path.c_str(), &request, 1, avimemo::MovieWalk());
+  avimemo::ReaderContext context;
+  context.memo.strides = &strides;
+  return avimemo::ScanAviFileWith(file, path.c_str(), &request, 1,
+                                  avimemo::MovieWalk(&context, &entry));
 }
 
 // The root record as the root export reads it: its walk meets the same memo
@@ -210,7 +214,7 @@ Status ReadOneItem(avimemo::CFile& file, const MemoState& state, MemoScratch& sc
 }
 
 int32_t ReadItems(avimemo::CFile& file, MemoScratch& scratch, Memo& memo) {
-  const avimemo::MemoChainCache& chain = *scratch.chain;
+  const avimemo::MemoStrideTable& chain = *scratch.strides;
   const MemoItemEntry* entries = scratch.entries.data();
   // Without item segment 1 the walk found no item at all.
   bool more = chain.haveBase;
@@ -242,13 +246,13 @@ int32_t ReadItems(avimemo::CFile& file, MemoScratch& scratch, Memo& memo) {
 
 }  // namespace
 
-MemoScratch::MemoScratch() : chain(std::make_unique<avimemo::MemoChainCache>()) {}
+MemoScratch::MemoScratch() : strides(std::make_unique<avimemo::MemoStrideTable>()) {}
 MemoScratch::~MemoScratch() = default;
 
 int32_t ReadMemo(const std::string& path, MemoScratch& scratch, MovieInfo& movie) {
   HeldFile file;
-  const int32_t walked = LocateMemo(file, path, scratch);
-  const avimemo::MemoChunkEntry& entry = scratch.chain->entry;
+  avimemo::MemoChunkEntry entry;
+  const int32_t walked = LocateMemo(file, path, scratch, entry);
   int32_t st = AVIMEMO_ST_OK;
   if (entry.known && file.IsOpen()) {
     ReadRoot(file, entry, scratch, movie.memo, movie.hasMemo);

@@ -11,7 +11,7 @@
 #include "movie_info.h"
 
 namespace avimemo {
-struct MemoChainCache;
+struct MemoStrideTable;
 }
 
 namespace avimemo_cli {
@@ -40,7 +40,7 @@ struct MemoScratch {
   // kNoOffset everywhere between items, so that only the entries an item
   // wrote are cleared after it.
   std::vector<uint32_t> offsets = std::vector<uint32_t>(AVIMEMO_MAX_FIELD_OFFSETS, kNoOffset);
-  std::unique_ptr<avimemo::MemoChainCache> chain;
+  std::unique_ptr<avimemo::MemoStrideTable> strides;
 };
 
 // Reads the memo as GetAVIZMetaRootFileEx and one item walk per item would:

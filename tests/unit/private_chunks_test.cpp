@@ -14,11 +14,11 @@
 #include "chunks/maker_note.h"
 #include "chunks/skipped_chunks.h"
 #include "core/request.h"
-#include "test_seams.h"
 #include "fault_file.h"
-#include "riffkit.h"
 #include "reader_call.h"
+#include "riffkit.h"
 #include "temp_file.h"
+#include "test_seams.h"
 
 using namespace riffkit;
 using avimemo::GpsRecord;

@@ -7,15 +7,15 @@
 #include <string_view>
 #include <vector>
 
-#include "avimemo.h"
 #include "api/movie_readers.h"
+#include "avimemo.h"
 #include "chunks/char_code.h"
 #include "chunks/user_comment.h"
-#include "test_seams.h"
 #include "core/walker.h"
 #include "fault_file.h"
 #include "fixtures.h"
 #include "temp_file.h"
+#include "test_seams.h"
 
 namespace avimemo_test {
 namespace {

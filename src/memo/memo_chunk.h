@@ -8,6 +8,7 @@
 
 namespace avimemo {
 
+struct ItemListing;
 struct MemoStrideTable;
 
 // What the container of one walk is handed beside its requests.
@@ -15,6 +16,10 @@ struct MemoContext {
   // Optional, for a walk of a barcode-chain call: where the walks of the
   // call found item segments (memo/stride_table.h).
   MemoStrideTable* strides = nullptr;
+  // Optional: with an item request, the walk stands for one item walk per
+  // item, and items 1 .. listing->wanted are read into the listing in place
+  // of the item that the request names (memo/item_listing.h).
+  ItemListing* listing = nullptr;
 };
 
 // The six-argument form with a context: pair says which requests to serve

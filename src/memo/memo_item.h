@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "core/reader.h"
+#include "memo/barcode_layout.h"
 
 namespace avimemo {
 
@@ -18,8 +19,21 @@ struct MemoItemTarget {
   uint32_t offsetCapacity;  // in: the most offsets written
 };
 
+// The six-argument form; memoRemaining is the container's counter of the
+// memo payload.
 Status ReadMemoItem(CFile& file, int32_t index, const ChunkRequest* requests,
                     uint32_t* memoRemaining, uint32_t* riffRemaining,
                     uint32_t* pendingRequests);
+
+// What the read of a wanted segment found beyond what its target shows.
+struct ItemReading {
+  bool headerRead = false;  // the header and its extension were read: nextItem is written
+  LayoutResult layout = LayoutResult::kNotLaidOut;
+  uint32_t fieldsStarted = 0;  // when laid out: the fields begun
+};
+
+// ReadMemoItem of the wanted segment into target, telling what it found.
+Status ReadWantedItem(CFile& file, MemoItemTarget& target, uint32_t* memoRemaining,
+                      uint32_t* riffRemaining, uint32_t* pendingRequests, ItemReading& reading);
 
 }  // namespace avimemo

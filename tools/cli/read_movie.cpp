@@ -84,28 +84,22 @@ void ReadShooting(const ShootingInfo& info, MovieInfo& movie) {
 // that refuses to seek past its end: it checks the structure that the other
 // walks may stop short of, and brings the raw date, the whole artist and
 // the user comment.
-int32_t CheckWalk(const std::string& path, MemoScratch& scratch, MovieInfo& movie,
-                  CheckedComment& comment) {
+int32_t CheckWalk(const std::string& path, MovieInfo& movie, CheckedComment& comment) {
   uint8_t date[kListTextCap] = {}, artist[kListTextCap] = {}, makerNote[kListTextCap] = {};
   avimemo::UserCommentTarget commentTarget{&comment.code, comment.text};
 
   uint16_t count = 0, length1 = 0, length2 = 0;
   int16_t code = 0;
-  avimemo::MemoRootTarget root{&count,
-                               &code,
-                               &length1,
-                               scratch.rootText1.data(),
-                               &length2,
-                               scratch.rootText2.data(),
-                               // Its item table is read but not kept.
-                               scratch.entries.data(),
-                               0};
+  uint8_t text1[AVIMEMO_MEMO_TEXT_CAP], text2[AVIMEMO_MEMO_TEXT_CAP];
+  // Its item table is read but not kept: no entry is written.
+  avimemo::MemoRootTarget root{&count, &code, &length1, text1, &length2, text2, nullptr, 0};
   // Item 0 matches no segment, so every item segment's header is read, and
-  // nothing is written through offsets.
+  // nothing is written through buffer or offsets.
+  uint8_t unused = 0;
   avimemo::MemoItemTarget items{};
   items.itemNumber = 0;
-  items.buffer = scratch.itemBuffer.data();
-  items.length = kItemBufferCap;
+  items.buffer = &unused;
+  items.length = 1;
   items.offsets = nullptr;
 
   ChunkRequest requests[7];
@@ -151,7 +145,7 @@ MovieInfo ReadMovie(const std::string& path, MemoScratch& scratch) {
   ReadShooting(info, movie);
 
   CheckedComment comment;
-  st = CheckWalk(path, scratch, movie, comment);
+  st = CheckWalk(path, movie, comment);
   if (st != AVIMEMO_ST_OK) return fail(st);
 
   ReadComment(path, comment, movie);

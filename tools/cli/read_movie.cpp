@@ -5,6 +5,9 @@
 
 #include "api/movie_readers.h"
 #include "avimemo.h"
+#include "camera_text.h"
+#include "chunks/header_list.h"
+#include "chunks/maker_note.h"
 #include "chunks/user_comment.h"
 #include "core/request.h"
 #include "core/walker.h"
@@ -12,7 +15,6 @@
 #include "memo/memo_item.h"
 #include "memo/memo_root.h"
 #include "memo_reader.h"
-#include "camera_text.h"
 #include "strict_file.h"
 
 namespace avimemo_cli {
@@ -22,7 +24,6 @@ namespace {
 using avimemo::ChunkRequest;
 using avimemo::MakeRequest;
 
-constexpr size_t kListTextCap = 256;
 constexpr int16_t kNoCharCode = -1;  // no code the library writes
 
 std::string Bytes(const uint8_t* p, size_t n) { return std::string(reinterpret_cast<const char*>(p), n); }
@@ -85,7 +86,8 @@ void ReadShooting(const ShootingInfo& info, MovieInfo& movie) {
 // walks may stop short of, and brings the raw date, the whole artist and
 // the user comment.
 int32_t CheckWalk(const std::string& path, MovieInfo& movie, CheckedComment& comment) {
-  uint8_t date[kListTextCap] = {}, artist[kListTextCap] = {}, makerNote[kListTextCap] = {};
+  uint8_t date[avimemo::kListTextCap] = {}, artist[avimemo::kListTextCap] = {};
+  uint8_t makerNote[avimemo::kMakerNoteCap] = {};
   avimemo::UserCommentTarget commentTarget{&comment.code, comment.text};
 
   uint16_t count = 0, length1 = 0, length2 = 0;

@@ -1,6 +1,6 @@
 #include "chunks/maker_note.h"
 
-#include "chunks/payload.h"
+#include "chunks/take_sub_chunk.h"
 #include "core/host_copy.h"
 
 namespace avimemo {

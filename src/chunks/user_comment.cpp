@@ -1,7 +1,7 @@
 #include "chunks/user_comment.h"
 
 #include "chunks/char_code.h"
-#include "chunks/payload.h"
+#include "chunks/take_sub_chunk.h"
 #include "core/host_copy.h"
 
 namespace avimemo {

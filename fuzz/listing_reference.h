@@ -50,13 +50,8 @@ struct ItemWalk {
 inline ItemWalk WalkForItem(const char* path, uint16_t number, uint16_t presetNext) {
   std::vector<uint8_t> buffer(kCap);
   std::vector<uint32_t> offsets(AVIMEMO_MAX_FIELD_OFFSETS, kNoOffset);
-  avimemo::MemoItemTarget target{};
-  target.itemNumber = number;
-  target.buffer = buffer.data();
-  target.length = kCap;
-  target.offsets = offsets.data();
-  target.nextItem = presetNext;
-  target.offsetCapacity = AVIMEMO_MAX_FIELD_OFFSETS;
+  avimemo::MemoItemTarget target{number, 0, buffer.data(), kCap, offsets.data(), presetNext,
+                                 AVIMEMO_MAX_FIELD_OFFSETS};
   avimemo::ChunkRequest request;
   avimemo::MakeRequest(request, "cmem", avimemo::REQ_MEMO_ITEM, &target);
   ItemWalk walk;

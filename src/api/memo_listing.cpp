@@ -65,12 +65,10 @@ Status ListMemo(const char* path, MemoListing& listing) {
   if (!listing.hasRoot || listing.itemCount == 0) return ST_OK;
 
   // The walk for item 1, which goes on to read every item after it.
-  MemoItemTarget first{};
-  first.itemNumber = 1;
-  first.buffer = listing.items.buffer.data();
-  first.length = ItemListing::kBufferCap;
-  first.offsets = listing.items.offsets.data();
-  first.offsetCapacity = static_cast<uint32_t>(listing.items.offsets.size());
+  // (The container reads the items into the listing, not into this target.)
+  MemoItemTarget first{1, 0, listing.items.buffer.data(), ItemListing::kBufferCap,
+                       listing.items.offsets.data(), 0,
+                       static_cast<uint32_t>(listing.items.offsets.size())};
   ChunkRequest request;
   MakeRequest(request, "cmem", REQ_MEMO_ITEM, &first);
   listing.items.wanted = listing.itemCount;

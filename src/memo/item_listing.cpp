@@ -33,12 +33,8 @@ Status ListItems(CFile& file, ItemListing& listing, uint32_t* memoRemaining,
   for (uint32_t number = 1; number <= listing.wanted; ++number) {
     // The walk for this item meets the memo's end: no item, none served.
     if (*memoRemaining == 0) return ST_OK;
-    MemoItemTarget target{};
-    target.itemNumber = static_cast<uint16_t>(number);
-    target.buffer = listing.buffer.data();
-    target.length = ItemListing::kBufferCap;
-    target.offsets = listing.offsets.data();
-    target.offsetCapacity = kOffsetCap;
+    MemoItemTarget target{static_cast<uint16_t>(number), 0, listing.buffer.data(),
+                          ItemListing::kBufferCap, listing.offsets.data(), 0, kOffsetCap};
     ItemReading reading;
     uint32_t unserved = 1;  // this item's walk has its one request pending
     const uint32_t before = *memoRemaining;

@@ -1,6 +1,7 @@
 // Writes a set of test movies to DIR/<name>.avi:
 //   dump_fixtures DIR          the fixture catalogue (fuzz seeds, the DLL
 //                              against the native library)
+//   dump_fixtures --tool DIR   the avimemo tool's test movies (tests/cli)
 //   dump_fixtures --host DIR   the Windows test host's movies (tests/host)
 #include <cstdio>
 #include <exception>
@@ -20,16 +21,17 @@ std::string FfmpegMovie() {
 
 int main(int argc, char** argv) {
   const std::string set = argc == 3 ? argv[1] : "";
-  if (!(argc == 2 || (argc == 3 && set == "--host"))) {
-    std::fprintf(stderr, "usage: dump_fixtures [--host] DIR\n");
+  if (!(argc == 2 || (argc == 3 && (set == "--tool" || set == "--host")))) {
+    std::fprintf(stderr, "usage: dump_fixtures [--tool | --host] DIR\n");
     return 2;
   }
   try {
     std::filesystem::path dir = argv[argc - 1];
     std::filesystem::create_directories(dir);
     const std::vector<avimemo_test::NamedFixture> movies =
-        set == "--host" ? avimemo_test::HostFixtures(riffkit::ReadFile(FfmpegMovie()))
-                        : avimemo_test::AllFixtures();
+        set == "--tool"   ? avimemo_test::ToolFixtures()
+        : set == "--host" ? avimemo_test::HostFixtures(riffkit::ReadFile(FfmpegMovie()))
+                          : avimemo_test::AllFixtures();
     for (const avimemo_test::NamedFixture& f : movies) {
       riffkit::WriteFile((dir / (f.name + ".avi")).string(), f.bytes);
     }

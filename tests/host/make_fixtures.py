@@ -10,6 +10,14 @@ holds what the host must see: one or more lines of OUTDIR/expect.txt for
 each (the line formats are described in host_ucmt.c, host_info.c and
 host_memo.c).  Every movie written must be named by a line, and every file a
 line names must be there, but missing_file.avi, which must not.
+
+dll_matches_native already holds every byte the DLL writes against the
+native library's on these movies and thousands more; these lines are kept
+because they say what the answer must be, so a fault that avimemo.dll and
+libavimemo.so share does not pass here, and because the host makes each call
+through the routes a Windows host takes (by name and by ordinal through
+GetProcAddress, and through the import library), with two fill patterns,
+and the comment cases again from eight threads at once.
 """
 import os
 import struct

@@ -16,8 +16,9 @@ native library's on these movies and thousands more; these lines are kept
 because they say what the answer must be, so a fault that avimemo.dll and
 libavimemo.so share does not pass here, and because the host makes each call
 through the routes a Windows host takes (by name and by ordinal through
-GetProcAddress, and through the import library), with two fill patterns,
-and the comment cases again from eight threads at once.
+GetProcAddress, and through the import library), fills the host memory of
+the record and memo calls with two patterns in turn, and makes the comment
+calls again from eight threads at once.
 """
 import os
 import struct

@@ -44,8 +44,8 @@ class TempDirTest(unittest.TestCase):
         self._tmp.cleanup()
 
     def movie(self, name, movie, cut=0):
-        """Writes the movie of that name (bytes: those bytes) as name in the
-        test's folder; cut: that many bytes short of its end."""
+        """Writes the tool's movie of that name (or the bytes given) to name
+        in the test's folder, cut bytes short of its end."""
         data = MOVIES[movie] if isinstance(movie, str) else movie
         path = os.path.join(self.dir, name)
         os.makedirs(os.path.dirname(path), exist_ok=True)

@@ -15,6 +15,7 @@ namespace avimemo_test {
 
 using namespace riffkit;
 using namespace std::string_literals;
+using namespace std::string_view_literals;
 
 namespace {
 
@@ -120,26 +121,43 @@ void AddWholeMovies(const Add& add) {
 }
 
 void AddTextMovies(const Add& add) {
-  // The user comment in each character code.
-  const std::pair<const char*, Parts> comments[] = {
-      {"comment_ascii", Parts().Comment(kAscii, "Harbour")},
-      {"comment_ascii_high_byte", Parts().Comment(kAscii, "caf\xe9")},
-      {"comment_latin1", Parts().Comment(kLatin1, "caf\xe9 \xc5")},
-      {"comment_sjis", Parts().Comment(kSjis, "\x8d\x60\x82\xcc\x96\xe9\x96\xbe\x82\xaf")},
-      {"comment_sjis_cut", Parts().Comment(kSjis, "\x82\xa0\x82")},
-      {"comment_jis", Parts().Comment(kJis, "\x1b$B9A$NLkL@$1\x1b(B")},
-      {"comment_jis_katakana", Parts().Comment(kJis, "\x1b$B$\"\x1b(B ok \x1b(I1\x1b(B")},
-      {"comment_jis_bad_escape", Parts().Comment(kJis, "\x1b$Zxy")},
-      {"comment_unicode_be",
-       Parts().Comment(kUnicode, "\x00\x47\x00\x72\x00\xfc\x00\xdf\x00\x65\x00\x20\x6e\x2f"s)},
-      {"comment_unicode_le_bom",
-       Parts().Comment(kUnicode, "\xff\xfe\x47\x00\x72\x00\xfc\x00\xdf\x00\x65\x00"s)},
-      {"comment_unicode_be_bom_half_pair", Parts().Comment(kUnicode, "\xfe\xff\x00\x78\xd8\x00"s)},
-      {"comment_unicode_trailing_nuls",
-       Parts().Comment(kUnicode, "\x00\x61\x00\x62\x00\x00\x00\x00"s)},
-      {"comment_other", Parts().Comment(kOther, "plain")},
+  // The user comment in each character code; the ctime_ ones again with a
+  // ctime date, for the tool under Wine against the native one.
+  struct CommentCase {
+    const char* name;
+    std::string_view code;
+    std::string text;
+    bool ctimeDate = false;
   };
-  for (const auto& [name, parts] : comments) add(name, Movie(parts));
+  const std::string_view le = "\xff\xfe\x47\x00\x72\x00\xfc\x00\xdf\x00\x65\x00"sv;  // "Grüße"
+  const CommentCase comments[] = {
+      {"comment_ascii", kAscii, "Harbour"},
+      {"comment_ascii_high_byte", kAscii, "caf\xe9"},
+      {"comment_latin1", kLatin1, "caf\xe9 \xc5"},
+      {"comment_sjis", kSjis, "\x8d\x60\x82\xcc\x96\xe9\x96\xbe\x82\xaf"},
+      {"comment_sjis_cut", kSjis, "\x82\xa0\x82"},
+      {"comment_jis", kJis, "\x1b$B9A$NLkL@$1\x1b(B"},
+      {"comment_jis_katakana", kJis, "\x1b$B$\"\x1b(B ok \x1b(I1\x1b(B"},
+      {"comment_jis_bad_escape", kJis, "\x1b$Zxy"},
+      {"comment_unicode_be", kUnicode,
+       "\x00\x47\x00\x72\x00\xfc\x00\xdf\x00\x65\x00\x20\x6e\x2f"s},
+      {"comment_unicode_le_bom", kUnicode, std::string(le)},
+      {"comment_unicode_be_bom_half_pair", kUnicode, "\xfe\xff\x00\x78\xd8\x00"s},
+      {"comment_unicode_trailing_nuls", kUnicode, "\x00\x61\x00\x62\x00\x00\x00\x00"s},
+      {"comment_other", kOther, "plain"},
+      {"ctime_ascii", kAscii, "Harbour", true},
+      {"ctime_8859_1", kLatin1, "caf\xe9", true},
+      {"ctime_sjis", kSjis, "\x8d\x60\x82\xcc\x96\xe9\x96\xbe\x82\xaf\x82", true},
+      {"ctime_jis", kJis, "\x1b$B9A$NLkL@$1\x1b(B\x1b(I1\x1b(B", true},
+      {"ctime_unicode", kUnicode, std::string(le), true},
+      {"ctime_other", kOther, "caf\xe9", true},
+  };
+  for (const CommentCase& c : comments) {
+    Parts parts;
+    parts.Comment(c.code, c.text);
+    if (c.ctimeDate) parts.Date("Sat May 14 09:30:00 2011\n");
+    add(c.name, Movie(parts));
+  }
 
   // Exact comment bytes: trailing NULs and 0xFF bytes are the comment's own;
   // of two "ucmt" sub-chunks the first is the comment.
@@ -159,21 +177,6 @@ void AddTextMovies(const Add& add) {
   std::string all(256, '\0');
   for (size_t i = 0; i < all.size(); ++i) all[i] = static_cast<char>(i);
   add("any_bytes", Movie(Parts().Date(all.substr(1)).Artist(all.substr(1)).Comment(kOther, all)));
-
-  // Each character code with a ctime date, for the tool under Wine against
-  // the native one.
-  const std::pair<const char*, Parts> ctime[] = {
-      {"ctime_ascii", Parts().Comment(kAscii, "Harbour")},
-      {"ctime_8859_1", Parts().Comment(kLatin1, "caf\xe9")},
-      {"ctime_sjis", Parts().Comment(kSjis, "\x8d\x60\x82\xcc\x96\xe9\x96\xbe\x82\xaf\x82")},
-      {"ctime_jis", Parts().Comment(kJis, "\x1b$B9A$NLkL@$1\x1b(B\x1b(I1\x1b(B")},
-      {"ctime_unicode",
-       Parts().Comment(kUnicode, "\xff\xfe\x47\x00\x72\x00\xfc\x00\xdf\x00\x65\x00"s)},
-      {"ctime_other", Parts().Comment(kOther, "caf\xe9")},
-  };
-  for (const auto& [name, parts] : ctime) {
-    add(name, Movie(Parts(parts).Date("Sat May 14 09:30:00 2011\n")));
-  }
 }
 
 void AddDateAndPositionMovies(const Add& add) {

@@ -49,6 +49,8 @@ TEST(DecodeIso2022Jp, FollowsEachDesignationAndReplacesWhatItCannotRead) {
       {"ESC & @ alone", "\x1b&@A", kBad + "&@A"},
       {"ESC at the end", "ab\x1b", "ab" + kBad},
       {"escape cut at the end", "ab\x1b$", "ab" + kBad + "$"},
+      {"pairs with no character: one U+FFFD each", "\x1b$B\x2f\x21\x2a\x30\x30\x21",
+       kBad + kBad + kA},
       {"unterminated kanji text", "\x1b$B\x30\x21\x24\x22", kA + kHiraganaA},
       {"half a pair at the end", "\x1b$B\x30\x21\x30", kA + kBad},
       {"a pair cut by a control", "\x1b$B\x30\n\x30\x21", kBad + "\n" + kA},

@@ -1,8 +1,8 @@
 // --csv: a header row, then one row per input with the scalar values.
 #include "codec.h"
+#include "csv_cell.h"
 #include "report_format.h"
 #include "report_values.h"
-#include "utf8.h"
 
 namespace avimemo_cli {
 
@@ -11,21 +11,6 @@ namespace {
 const char* const kColumns[] = {"SourceFile", "DateTimeOriginal", "DateTimeText", "Artist",
                                 "GPSLatitude", "GPSLongitude",   "UserComment",  "MemoText1",
                                 "MemoText2",  "Error"};
-
-// RFC 4180 quoting where a value needs it.  Values are made Printable first,
-// so a row is always one line.
-std::string Cell(const std::string& utf8) {
-  std::string value = Printable(RepairUtf8(utf8));
-  bool quote = value.find_first_of(",\"") != std::string::npos ||
-               (!value.empty() && (value.front() == ' ' || value.back() == ' '));
-  if (!quote) return value;
-  std::string out = "\"";
-  for (char c : value) {
-    if (c == '"') out += '"';
-    out += c;
-  }
-  return out + "\"";
-}
 
 std::string Degrees(const MovieInfo& movie, const GpsAxis& axis) {
   double degrees;
@@ -59,7 +44,7 @@ class CsvFormat : public ReportFormat {
       }
     }
     std::string row;
-    for (int k = 0; k < 10; ++k) row += (k ? "," : "") + Cell(cells[k]);
+    for (int k = 0; k < 10; ++k) row += (k ? "," : "") + CsvCell(cells[k]);
     return row + "\n";
   }
 };

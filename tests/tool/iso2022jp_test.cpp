@@ -24,8 +24,7 @@ const std::string kBad = "\xEF\xBF\xBD";           // U+FFFD
 TEST(DecodeIso2022Jp, FollowsEachDesignationAndReplacesWhatItCannotRead) {
   struct Case {
     const char* name;
-    std::string bytes;
-    std::string utf8;
+    std::string bytes, utf8;
   };
   const Case cases[] = {
       {"ASCII before any escape", "Tide 7", "Tide 7"},

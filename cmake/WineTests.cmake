@@ -48,10 +48,19 @@ add_test(NAME dll_imports
   COMMAND ${CMAKE_COMMAND} -E env OBJDUMP=${AVIMEMO_MINGW_OBJDUMP}
           ${AVIMEMO_BASH} ${_host_src}/check_exports.sh imports ${_win32_dir}/avimemo.dll)
 
+# The movies of the host runs and of the comparison come from dump_fixtures,
+# which the native tree builds with its tests.
+if(TARGET dump_fixtures)
+  set(_dump_fixtures $<TARGET_FILE:dump_fixtures>)
+else()
+  set(_dump_fixtures -)
+endif()
+
 # One Wine prefix for all host runs: made once by wine_prepare (the first
 # start of Wine in it takes several seconds), stopped by wine_finish.
 add_test(NAME wine_prepare
-  COMMAND ${AVIMEMO_BASH} ${_host_src}/wine_run.sh prepare ${_wine_prefix} ${_wine_fixtures})
+  COMMAND ${AVIMEMO_BASH} ${_host_src}/wine_run.sh prepare ${_wine_prefix} ${_wine_fixtures}
+          ${_dump_fixtures})
 add_test(NAME wine_host
   COMMAND ${AVIMEMO_BASH} ${_host_src}/wine_run.sh run ${_wine_prefix}
           ${_win32_dir}/host.exe ${_wine_fixtures})
@@ -60,11 +69,6 @@ add_test(NAME wine_host_linked
           ${_win32_dir}/host_linked.exe ${_wine_fixtures})
 # The DLL against the native library: the same dumper, built for both, on the
 # same corpus must write the same bytes.
-if(TARGET dump_fixtures)
-  set(_dump_fixtures $<TARGET_FILE:dump_fixtures>)
-else()
-  set(_dump_fixtures -)
-endif()
 add_test(NAME dll_matches_native
   COMMAND ${AVIMEMO_BASH} ${_host_src}/compare_corpus.sh $<TARGET_FILE:corpus_dump>
           ${_wine_prefix} ${_win32_dir}/corpus_dump.exe ${_wine_dir}/corpus

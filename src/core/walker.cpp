@@ -50,8 +50,9 @@ void ClassifyRequests(Walk& w, uint32_t count) {
     }
   }
   w.listKindsPending = (w.iditRequests > 0 ? 1u : 0u) + (w.iartRequests > 0 ? 1u : 0u);
-  // Only then is everything before the memo sub-chunk the same in every
-  // walk that uses the entry: nothing there serves a request.
+  // The memo entry is for a list of one memo request alone: then everything
+  // before the memo sub-chunk is the same in every walk that uses it, as
+  // nothing there serves a request.
   const bool oneMemoRequest =
       count == 1 && (w.requests[0].kind == REQ_MEMO_ROOT || w.requests[0].kind == REQ_MEMO_ITEM);
   if (oneMemoRequest) w.memoEntry = w.options.memoEntry;
@@ -128,6 +129,19 @@ Status DispatchPrivate(Walk& w, const SubChunkReader* reader) {
   return st;
 }
 
+// Keeps where the walk stands, at the size field of the memo sub-chunk
+// whose tag is in w.field, for the walks after it.
+void RememberMemoEntry(Walk& w, uint32_t remainder) {
+  MemoChunkEntry& e = *w.memoEntry;
+  e.known = true;
+  e.position = w.file.GetPosition();
+  std::memcpy(e.tag, w.field, sizeof e.tag);
+  e.riffRemaining = w.riffRemaining;
+  e.privateRemaining = remainder;
+  e.privatePending = w.privatePending;
+  e.pendingRequests = w.pendingRequests;
+}
+
 // The sub-chunks of the private area from the next tag on, or, with
 // tagRead, from the one whose tag is in w.field.
 Status WalkPrivateArea(Walk& w, uint32_t remainder, bool tagRead) {
@@ -143,14 +157,7 @@ Status WalkPrivateArea(Walk& w, uint32_t remainder, bool tagRead) {
     const SubChunkReader* reader = FindSubChunkReader(w);
     if (w.memoEntry != nullptr && !w.memoEntry->known && reader != nullptr &&
         reader->serves == PrivateRequest::kMemo) {
-      MemoChunkEntry& e = *w.memoEntry;
-      e.known = true;
-      e.position = w.file.GetPosition();
-      std::memcpy(e.tag, w.field, sizeof e.tag);
-      e.riffRemaining = w.riffRemaining;
-      e.privateRemaining = remainder;
-      e.privatePending = w.privatePending;
-      e.pendingRequests = w.pendingRequests;
+      RememberMemoEntry(w, remainder);
     }
     st = DispatchPrivate(w, reader);
     if (st != ST_OK) return st;

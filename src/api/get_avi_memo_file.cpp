@@ -1,5 +1,6 @@
 // GetAVIMemoFile: the user comment and its character code.
 #include "api/avimemo.h"
+#include "api/movie_readers.h"
 #include "chunks/user_comment.h"
 #include "core/walker.h"
 
@@ -12,6 +13,6 @@ extern "C" AVIMEMO_API int32_t AVIMEMO_CALL GetAVIMemoFile(const char* path, int
   MakeRequest(request, "ucmt", REQ_UCMT, &target);
   // The comment reaches the caller only through the reader; a walk that
   // fails leaves the caller's variables as they were.
-  ScanAviFile(path, &request, 1);
+  ScanAviFile(path, &request, 1, MovieWalk());
   return 0;
 }

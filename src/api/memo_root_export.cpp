@@ -1,5 +1,6 @@
 // GetAVIZMetaRootFile and GetAVIZMetaRootFileEx: the memo root record.
 #include "api/avimemo.h"
+#include "api/movie_readers.h"
 #include "core/walker.h"
 #include "memo/memo_root.h"
 
@@ -20,7 +21,7 @@ int32_t ReadRoot(const char* path, uint16_t* itemCount, int16_t* charCode,
                            entryCapacity};
   ChunkRequest request;
   MakeRequest(request, "cmem", REQ_MEMO_ROOT, &target);
-  ScanAviFile(path, &request, 1);
+  ScanAviFile(path, &request, 1, MovieWalk());
   return 0;
 }
 

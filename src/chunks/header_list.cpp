@@ -26,7 +26,8 @@ bool IsSized(const ListTags& tags, const uint8_t* tag) {
 
 // Reads the wanted chunk into the request's target and counts the request
 // served.  A chunk that does not fit in what is left of the list is not
-// read: ST_OK with the request unserved and the target untouched.
+// read: ST_OK with the request unserved and the target untouched.  Only the
+// part of the text that the target takes is read; the rest is passed over.
 Status ReadWanted(CFile& file, void* target, uint32_t* chunkRemaining, uint32_t* riffRemaining,
                   uint32_t* pendingRequests) {
   if (4 > *chunkRemaining) return ST_OK;
@@ -38,7 +39,7 @@ Status ReadWanted(CFile& file, void* target, uint32_t* chunkRemaining, uint32_t*
   if (size > *chunkRemaining) return ST_OK;
 
   ScratchBuffer payload;
-  st = ReadPayload(file, size, payload, chunkRemaining, riffRemaining);
+  st = ReadPayloadPrefix(file, size, kListTextCap, payload, chunkRemaining, riffRemaining);
   if (st != ST_OK) return st;
   CopyToHost(target, kListTextCap, payload.data(), size);
   --*pendingRequests;

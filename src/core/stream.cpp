@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "core/byte_order.h"
+
 namespace avimemo {
 
 Status ReadExact(CFile& file, uint8_t* buffer, uint32_t n, uint32_t* riffRemaining) {
@@ -44,6 +46,19 @@ Status ReadField4(CFile& file, uint8_t (&area)[5], uint32_t* riffRemaining,
   return ST_OK;
 }
 
+Status ReadSubChunkSize(CFile& file, uint32_t* size, uint32_t* riffRemaining,
+                        uint32_t* chunkRemaining) {
+  uint8_t field[5];
+  Status st = ReadField4(file, field, riffRemaining, chunkRemaining);
+  if (st != ST_OK) return st;
+  *size = ReadLE32(field);
+  if (*size == UINT32_MAX) {
+    file.Close();
+    return ST_ALLOC_FAILED;
+  }
+  return ST_OK;
+}
+
 Status CheckPayload(CFile& file, uint32_t n) {
   // Tested first: no file is long enough to reach this size, and the buffer
   // of n + 1 bytes is what cannot be had.
@@ -75,6 +90,22 @@ Status ReadPayload(CFile& file, uint32_t n, ScratchBuffer& buffer, uint32_t* chu
     return st;
   }
   *chunkRemaining -= n;
+  return ST_OK;
+}
+
+Status ReadPayloadPrefix(CFile& file, uint32_t n, uint32_t cap, ScratchBuffer& buffer,
+                         uint32_t* chunkRemaining, uint32_t* riffRemaining) {
+  Status st = CheckPayload(file, n);
+  if (st != ST_OK) return st;
+  const uint32_t kept = n < cap ? n : cap;
+  st = ReadPayload(file, kept, buffer, chunkRemaining, riffRemaining);
+  if (st != ST_OK) return st;
+  st = SkipBytes(file, n - kept, riffRemaining);
+  if (st != ST_OK) {
+    buffer.Release();
+    return st;
+  }
+  *chunkRemaining -= n - kept;
   return ST_OK;
 }
 

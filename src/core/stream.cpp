@@ -59,6 +59,39 @@ Status ReadSubChunkSize(CFile& file, uint32_t* size, uint32_t* riffRemaining,
   return ST_OK;
 }
 
+Status ReadPastPadByte(CFile& file, uint32_t limit, uint8_t (&area)[5], uint32_t* held,
+                       uint32_t* riffRemaining, uint32_t* chunkRemaining) {
+  std::memset(area, 0, sizeof area);
+  const uint32_t n = limit < 4 ? limit : 4;
+  if (file.Read(area, n) != n) {
+    file.Close();
+    return ST_READ_FAILED;
+  }
+  *held = n;
+  if (n != 0 && area[0] == 0) {
+    std::memmove(area, area + 1, 4);
+    --*held;
+    --*riffRemaining;
+    if (chunkRemaining != nullptr) --*chunkRemaining;
+  }
+  return ST_OK;
+}
+
+Status CompleteField4(CFile& file, uint8_t (&area)[5], uint32_t held, uint32_t* riffRemaining,
+                      uint32_t* chunkRemaining) {
+  if (held < 4) {
+    const uint32_t more = 4 - held;
+    if (file.Read(area + held, more) != more) {
+      file.Close();
+      return ST_READ_FAILED;
+    }
+  }
+  area[4] = 0;
+  *riffRemaining -= 4;
+  if (chunkRemaining != nullptr) *chunkRemaining -= 4;
+  return ST_OK;
+}
+
 Status CheckPayload(CFile& file, uint32_t n) {
   // Tested first: no file is long enough to reach this size, and the buffer
   // of n + 1 bytes is what cannot be had.

@@ -155,15 +155,15 @@ class Folders(TempDirTest):
     """Folders with good, broken and non-AVI files."""
 
     def make_folder(self):
-        good = {"a.avi": "full_0001", "b.AVI": "full_0002", "sub/c.Avi": "full_0003"}
+        good = {"a.avi": "full_0001", "b.AVI": "full_0002", "sub/c.Avi": "full_0003",
+                "sub/badtag.avi": "unknown_top_tag"}
         for name, movie in good.items():
             self.movie(name, movie)
-        bad = ["cut.avi", "empty.avi", "text.avi", "wave.avi", "sub/badtag.avi"]
+        bad = ["cut.avi", "empty.avi", "text.avi", "wave.avi"]
         self.movie("cut.avi", "full_0004", cut=10)
         self.movie("empty.avi", b"")
         self.movie("text.avi", b"just some text, not a movie\n" * 3)
         self.movie("wave.avi", "wave_form")
-        self.movie("sub/badtag.avi", "unknown_top_tag")
         self.movie("notes.txt", b"not looked at")
         return good, bad
 
@@ -185,13 +185,12 @@ class Folders(TempDirTest):
         self.assertEqual(errors["cut.avi"], "file ends inside a chunk")
         self.assertEqual(errors["text.avi"], "not an AVI movie")
         self.assertEqual(errors["wave.avi"], "not an AVI movie")
-        self.assertEqual(errors["sub/badtag.avi"], "not an AVI movie")
         self.assertIn("too short", errors["empty.avi"])
         lines = err.splitlines()
         self.assertEqual(len(lines), len(bad) + 1)
         for name in bad:
             self.assertEqual(sum(1 for l in lines if os.path.join(self.dir, name) + ": " in l), 1)
-        self.assertEqual(lines[-1], "avimemo: 5 files could not be read")
+        self.assertEqual(lines[-1], "avimemo: 4 files could not be read")
 
     def test_without_r_only_the_folders_own_files(self):
         self.make_folder()

@@ -100,6 +100,11 @@ std::vector<NamedFixture> AllFixtures() {
       Movie({Memo({Root(1, Segment().Extension(Fill(4, 0xEE))),
                    MemoSegment(MemoItemBody(Barcode2D({"abc", "hello"})))})}));
 
+  // A chain whose second item would take the field count past 65,535.
+  add("cmem_chain_past_65535_fields",
+      Movie({Memo({Root(2), MemoSegment(MemoItemBody(Barcode2D({}, "65534")), Segment().Next(2)),
+                   MemoSegment(MemoItemBody(Barcode2D({"ab", "cd"})))})}));
+
   // What RIFF writers and editors add around the camera's data: a pad byte
   // after every odd size at the top level and in both lists, sub-chunks the
   // list readers do not know (a 22-byte JUNK in hdrl, as one writer puts

@@ -7,11 +7,11 @@
 #
 # The corpus: every PATH given (the Windows host's fixtures, for one), the
 # test suite's fixture catalogue (written to WORK/catalogue by DUMP_FIXTURES,
-# "-" for none), samples/, tests/fixtures/ffmpeg/, damaged copies of all of
-# these (make_variants.py), every directory of the regression corpus
-# (fuzz/regress/*/ and tests/fixtures/regress/, when they exist), the sparse
-# movies (WORK/sparse, from DUMP_FIXTURES --sparse) and a path that does not
-# exist.  Extra directories can be added
+# "-" for none), samples/, tests/fixtures/ffmpeg/ and tests/fixtures/writers/,
+# damaged copies of all of these (make_variants.py), every directory of the
+# regression corpus (fuzz/regress/*/ and tests/fixtures/regress/, when they
+# exist), the sparse movies (WORK/sparse, from DUMP_FIXTURES --sparse) and a
+# path that does not exist.  Extra directories can be added
 # with AVIMEMO_EXTRA_CORPUS (colon-separated).
 set -euo pipefail
 
@@ -30,7 +30,7 @@ if [[ $dump_fixtures != - ]]; then
   "$dump_fixtures" "$work/catalogue"
   paths+=("$work/catalogue")
 fi
-paths+=("$source/samples" "$source/tests/fixtures/ffmpeg")
+paths+=("$source/samples" "$source/tests/fixtures/ffmpeg" "$source/tests/fixtures/writers")
 # Damaged copies of the fixtures (not of the regression corpus, which is
 # damaged already).
 sources=()

@@ -287,24 +287,31 @@ TEST(ShootingInfo, OddUnknownChunkAtTheEndOfInfoDoesNotDerailTheWalk) {
   EXPECT_EQ(std::string(info.artist, 14), std::string(14, '\0'));
 }
 
-TEST(ShootingInfo, ReadsMoviesWrittenByFfmpeg) {
+// The artist as ffprobe reads it (tests/fixtures/*/README.md), after
+// unknown tags, odd sizes and their pad bytes as each writer lays them out.
+TEST(ShootingInfo, ReadsMoviesOfOtherWriters) {
   struct Case {
-    const char* file;
+    const char* file;    // under tests/fixtures
     std::string artist;  // the 14 bytes of the field
   };
+  const std::string ada = std::string(kFixtureArtist) + '\0';
   const Case cases[] = {
-      {"artist_even_size.avi", std::string("Jane Q Camera") + '\0'},
-      {"artist_odd_size.avi", "Jane Q. Camera"},
-      {"info_odd_unknown_tail.avi", std::string(14, '\0')},
+      {"ffmpeg/artist_even_size.avi", std::string("Jane Q Camera") + '\0'},
+      {"ffmpeg/artist_odd_size.avi", "Jane Q. Camera"},
+      {"ffmpeg/info_odd_unknown_tail.avi", std::string(14, '\0')},
+      {"writers/mencoder_title_artist.avi", ada},
+      {"writers/gstreamer_title_artist.avi", ada},
+      {"writers/ffmpeg_iarl_artist.avi", ada},
+      {"writers/ffmpeg_odd_iarl_artist.avi", ada},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
-    std::string path = std::string(AVIMEMO_SOURCE_DIR) + "/tests/fixtures/ffmpeg/" + c.file;
+    std::string path = std::string(AVIMEMO_SOURCE_DIR) + "/tests/fixtures/" + c.file;
     ShootingInfo info;
     HostFill(info);
     ASSERT_EQ(GetAVIMemoFileInfo(path.c_str(), &info), AVIMEMO_ST_OK);
     EXPECT_EQ(std::string(info.artist, 14), c.artist);
-    // ffmpeg writes no IDIT and no camera area.
+    // None of them writes an IDIT or a camera area.
     EXPECT_EQ(info.year, 12208);
     EXPECT_EQ(info.hour, 240);
     ExpectPosition(info, kNoPosition);

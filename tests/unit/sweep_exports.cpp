@@ -367,7 +367,10 @@ std::vector<SweepMovie> SweepMovies() {
   // Movies that other programs wrote: real layouts, real pad bytes.
   for (const char* file : {"samples/sample.avi", "tests/fixtures/ffmpeg/artist_even_size.avi",
                            "tests/fixtures/ffmpeg/artist_odd_size.avi",
-                           "tests/fixtures/ffmpeg/info_odd_unknown_tail.avi"})
+                           "tests/fixtures/ffmpeg/info_odd_unknown_tail.avi",
+                           "tests/fixtures/writers/mencoder_title_artist.avi",
+                           "tests/fixtures/writers/gstreamer_title_artist.avi",
+                           "tests/fixtures/writers/ffmpeg_odd_iarl_artist.avi"})
     all.push_back({file, ReadSourceFile(file)});
   return all;
 }

@@ -15,6 +15,7 @@
 
 #include <stddef.h>
 #include <stdint.h>
+#include <wchar.h>
 
 #define HOST_CALL __stdcall
 
@@ -42,6 +43,30 @@ typedef int32_t (HOST_CALL *GetAVIZMetaRootFileBCEx_fn)(const char *path,
                                                         uint16_t *fieldCount, char *buffer,
                                                         uint32_t *length, uint32_t *offsets,
                                                         uint32_t offsetCapacity);
+
+/* The wide twins (ordinals 8 to 13): the same arguments with the path as
+   UTF-16. */
+typedef int32_t (HOST_CALL *GetAVIMemoFileW_fn)(const wchar_t *path, int16_t *charCode,
+                                                char *text);
+typedef int32_t (HOST_CALL *GetAVIMemoFileInfoW_fn)(const wchar_t *path, void *info);
+typedef int32_t (HOST_CALL *GetAVIZMetaRootFileW_fn)(const wchar_t *path, uint16_t *itemCount,
+                                                     int16_t *charCode, uint16_t *text1Length,
+                                                     char *text1, uint16_t *text2Length,
+                                                     char *text2, void *itemEntries);
+typedef int32_t (HOST_CALL *GetAVIZMetaRootFileBCW_fn)(const wchar_t *path,
+                                                       const uint16_t *firstItem,
+                                                       uint16_t *fieldCount, char *buffer,
+                                                       uint32_t *length, uint32_t *offsets);
+typedef int32_t (HOST_CALL *GetAVIZMetaRootFileExW_fn)(const wchar_t *path, uint16_t *itemCount,
+                                                       int16_t *charCode, uint16_t *text1Length,
+                                                       char *text1, uint16_t *text2Length,
+                                                       char *text2, void *itemEntries,
+                                                       uint32_t entryCapacity);
+typedef int32_t (HOST_CALL *GetAVIZMetaRootFileBCExW_fn)(const wchar_t *path,
+                                                         const uint16_t *firstItem,
+                                                         uint16_t *fieldCount, char *buffer,
+                                                         uint32_t *length, uint32_t *offsets,
+                                                         uint32_t offsetCapacity);
 
 /* The entry points of the loaded DLL, by export. */
 typedef struct Exports {

@@ -225,7 +225,7 @@ bool ResumeAtMemo(Walk& w, Status* st) {
   return true;
 }
 
-Status OpenAndVerify(Walk& w, const char* path) {
+Status OpenAndVerify(Walk& w, const MoviePath& path) {
   if (!w.file.Open(path, 0)) return ST_OPEN_FAILED;
   uint8_t riff[5] = {0, 0, 0, 0, 0};
   if (w.file.Read(riff, 4) != 4) {
@@ -252,7 +252,7 @@ Status OpenAndVerify(Walk& w, const char* path) {
 
 }  // namespace
 
-Status ScanAviFileWith(CFile& file, const char* path, const ChunkRequest* requests,
+Status ScanAviFileWith(CFile& file, const MoviePath& path, const ChunkRequest* requests,
                        uint32_t count) {
   Walk w(file, requests, count);
   Status st = OpenAndVerify(w, path);
@@ -270,7 +270,7 @@ Status ScanAviFileWith(CFile& file, const char* path, const ChunkRequest* reques
   return st;
 }
 
-Status ScanAviFile(const char* path, const ChunkRequest* requests, uint32_t count) {
+Status ScanAviFile(const MoviePath& path, const ChunkRequest* requests, uint32_t count) {
   if (g_fileHook != nullptr) {
     CFile* file = g_fileHook(g_fileHookContext);
     if (file != nullptr) return ScanAviFileWith(*file, path, requests, count);

@@ -6,16 +6,17 @@
 #include <cstdint>
 
 #include "core/file.h"
+#include "core/movie_path.h"
 #include "core/request.h"
 #include "core/status.h"
 
 namespace avimemo {
 
-Status ScanAviFile(const char* path, const ChunkRequest* requests, uint32_t count);
+Status ScanAviFile(const MoviePath& path, const ChunkRequest* requests, uint32_t count);
 
 // The same walk over a file object that the caller provides (not yet open).
 // The file is closed when this returns.
-Status ScanAviFileWith(CFile& file, const char* path, const ChunkRequest* requests,
+Status ScanAviFileWith(CFile& file, const MoviePath& path, const ChunkRequest* requests,
                        uint32_t count);
 
 // Test seam, per thread: when set, ScanAviFile asks it for the file object of

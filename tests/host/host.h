@@ -77,15 +77,24 @@ typedef struct Exports {
     GetAVIZMetaStringInfo_fn GetAVIZMetaStringInfo;
     GetAVIZMetaRootFileEx_fn GetAVIZMetaRootFileEx;
     GetAVIZMetaRootFileBCEx_fn GetAVIZMetaRootFileBCEx;
+    GetAVIMemoFileW_fn GetAVIMemoFileW;
+    GetAVIMemoFileInfoW_fn GetAVIMemoFileInfoW;
+    GetAVIZMetaRootFileW_fn GetAVIZMetaRootFileW;
+    GetAVIZMetaRootFileBCW_fn GetAVIZMetaRootFileBCW;
+    GetAVIZMetaRootFileExW_fn GetAVIZMetaRootFileExW;
+    GetAVIZMetaRootFileBCExW_fn GetAVIZMetaRootFileBCExW;
 } Exports;
 
-/* One export of the DLL: its ordinal, its name, its slot in Exports and the
-   number of 32-bit arguments it takes (which the callee removes). */
+/* One export of the DLL: its ordinal, its name, its slot in Exports, the
+   number of 32-bit arguments it takes (which the callee removes on 32-bit
+   x86), and for a wide twin the ordinal of the narrow function it mirrors
+   (0 for the others). */
 typedef struct ExportInfo {
     unsigned ordinal;
     const char *name;
     size_t slot;
     unsigned argCount;
+    unsigned narrowTwin;
 } ExportInfo;
 
 extern const ExportInfo kExports[];
@@ -149,8 +158,14 @@ long host_run_expectations(const Exports *dll, const char *path);
 
 /* Calls each export once on a file that does not exist and checks that it
    returns with the caller's stack as it was before the arguments were pushed.
-   Returns the number of exports that do not. */
+   Returns the number of exports that do not.  (32-bit x86 only: x64 has one
+   calling convention, and there this checks nothing and returns 0.) */
 int host_check_calling_convention(const Exports *dll, const char *missingPath);
+
+/* host_wide.c: a route whose narrow entries call the wide twins of dll, the
+   path turned into UTF-16 from the ANSI code page, so that every check of a
+   narrow export also runs through its W twin.  The W entries stay dll's. */
+void host_wide_route(const Exports *dll, Exports *out);
 
 /* One way of reaching the exports: the pointers GetProcAddress gives for the
    names, those it gives for the ordinals, or the imports the loader bound.

@@ -95,7 +95,7 @@ static int call_every_export(HMODULE dll, const char *movie, const wchar_t *wide
              stringLength = 0;
     uint32_t length;
     size_t i;
-    FARPROC fn[16];
+    void *fn[16];
     static const char *const names[] = {
         "GetAVIMemoFile",        "GetAVIMemoFileInfo",       "GetAVIZMetaRootFile",
         "GetAVIZMetaRootFileBC", "GetAVIZMetaStringInfo",    "GetAVIZMetaRootFileEx",
@@ -103,7 +103,7 @@ static int call_every_export(HMODULE dll, const char *movie, const wchar_t *wide
         "GetAVIZMetaRootFileW",  "GetAVIZMetaRootFileBCW",   "GetAVIZMetaRootFileExW",
         "GetAVIZMetaRootFileBCExW"};
     for (i = 0; i < sizeof names / sizeof names[0]; i++) {
-        fn[i] = GetProcAddress(dll, names[i]);
+        fn[i] = (void *)GetProcAddress(dll, names[i]);
         if (fn[i] == NULL) {
             printf("FAIL %s is not exported\n", names[i]);
             return 0;

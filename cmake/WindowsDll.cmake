@@ -48,6 +48,11 @@ target_link_options(avimemo PRIVATE
   -Wl,--major-os-version,${_major} -Wl,--minor-os-version,${_minor}
   -Wl,--major-subsystem-version,${_major} -Wl,--minor-subsystem-version,${_minor})
 
+# The version resource, from the version the public header states.
+enable_language(RC)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/avimemo.rc.in ${CMAKE_CURRENT_BINARY_DIR}/avimemo.rc @ONLY)
+target_sources(avimemo PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/avimemo.rc)
+
 # Import libraries, both written from one .def with the decorated names that
 # callers compiled against avimemo.h ask for (_Name@N on 32-bit x86), each
 # importing the plain name the DLL exports:

@@ -13,6 +13,7 @@
  *  - Only regular files: a directory, the NUL device and a named pipe open
  *    nothing (status 1), at once.  A library that read from the pipe would
  *    wait for it forever, which the test's time limit catches.
+ *  - Identity: the DLL's version resource states the header's version.
  *
  * The program is linked against the import library with the public header. */
 #include <windows.h>
@@ -102,7 +103,7 @@ static wchar_t *join(const wchar_t *name) {
 
 static void check_same(const Results *expected, const Results *actual, const char *what) {
     char line[300];
-    snprintf(line, sizeof line, "%s: every W export writes what the narrow one writes for the sample",
+    snprintf(line, sizeof line, "%s: the six path exports write what they write for the sample",
              what);
     check(actual->infoStatus == 0 && memcmp(expected, actual, sizeof *actual) == 0, line);
 }
@@ -247,6 +248,27 @@ static void only_regular_files(void) {
     if (pipe != INVALID_HANDLE_VALUE) CloseHandle(pipe);
 }
 
+static void version_resource(void) {
+    wchar_t dll[MAX_PATH];
+    DWORD ignored, size;
+    void *data;
+    VS_FIXEDFILEINFO *fixed = NULL;
+    UINT length = 0;
+    int ok = 0;
+    HMODULE module = GetModuleHandleW(L"avimemo.dll");
+    if (module && GetModuleFileNameW(module, dll, MAX_PATH) &&
+        (size = GetFileVersionInfoSizeW(dll, &ignored)) != 0 && (data = malloc(size)) != NULL) {
+        ok = GetFileVersionInfoW(dll, 0, size, data) &&
+             VerQueryValueW(data, L"\\", (void **)&fixed, &length) &&
+             length >= sizeof *fixed && fixed->dwSignature == 0xFEEF04BD &&
+             fixed->dwFileVersionMS == MAKELONG(AVIMEMO_VERSION_MINOR, AVIMEMO_VERSION_MAJOR) &&
+             fixed->dwFileVersionLS == MAKELONG(0, AVIMEMO_VERSION_PATCH) &&
+             fixed->dwFileType == VFT_DLL;
+        free(data);
+    }
+    check(ok, "the DLL's version resource is " AVIMEMO_VERSION_STRING ", a DLL");
+}
+
 int main(int argc, char **argv) {
     wchar_t **wargv;
     int wargc;
@@ -272,6 +294,7 @@ int main(int argc, char **argv) {
     wide_names(argv[1], &expected);
     sharing(argv[1], &expected);
     only_regular_files();
+    version_resource();
 
     printf("%d passed, %d failed\n", g_passed, g_failed);
     return g_failed == 0 ? 0 : 1;

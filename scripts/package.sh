@@ -7,8 +7,9 @@
 #                                        pkg-config and CMake package files,
 #                                        the tool
 # Each holds avimemo.h, README.md and LICENSE; see cmake/Install.cmake for
-# the layout.  The trees are configured and built as scripts/test.sh builds
-# them, unless --no-build is given (then they must be built already).
+# the layout.  The trees are configured and built first
+# (scripts/build_trees.sh), unless --no-build is given (then they must be
+# built already).
 #
 #   bash scripts/package.sh [--no-build] [--out DIR]     default: dist/
 #
@@ -36,20 +37,7 @@ mkdir -p "$out"
 out=$(cd "$out" && pwd)
 
 if ((build)); then
-  bash scripts/setup.sh
-  jobs=$(nproc)
-  mkdir -p build build-win32 build-win64
-  cmake -S . -B build -DAVIMEMO_WIN32_DIR="$root/build-win32" \
-    -DAVIMEMO_WIN64_DIR="$root/build-win64" >build/configure.log 2>&1 ||
-    { cat build/configure.log; exit 1; }
-  cmake --build build -j"$jobs"
-  for bits in 32 64; do
-    toolchain=$([[ $bits == 32 ]] && echo mingw-i686 || echo mingw-x86_64)
-    cmake -S . -B "build-win$bits" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/$toolchain.cmake" \
-      -DAVIMEMO_BUILD_TESTS=OFF -DAVIMEMO_BUILD_TOOLS=ON >"build-win$bits/configure.log" 2>&1 ||
-      { cat "build-win$bits/configure.log"; exit 1; }
-    cmake --build "build-win$bits" -j"$jobs"
-  done
+  bash scripts/build_trees.sh
 fi
 
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$native/CMakeCache.txt" 2>/dev/null || true)

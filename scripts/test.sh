@@ -15,26 +15,10 @@ set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
 
-bash scripts/setup.sh
+bash scripts/build_trees.sh
 
 jobs=$(nproc)
 step() { echo "== $*"; }
-
-step "native build (build/)"
-mkdir -p build build-win32 build-win64
-cmake -S . -B build -DAVIMEMO_WIN32_DIR="$root/build-win32" \
-  -DAVIMEMO_WIN64_DIR="$root/build-win64" >build/configure.log 2>&1 ||
-  { cat build/configure.log; exit 1; }
-cmake --build build -j"$jobs"
-
-for bits in 32 64; do
-  toolchain=$([[ $bits == 32 ]] && echo mingw-i686 || echo mingw-x86_64)
-  step "$bits-bit Windows cross build (build-win$bits/)"
-  cmake -S . -B "build-win$bits" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/$toolchain.cmake" \
-    -DAVIMEMO_BUILD_TESTS=OFF -DAVIMEMO_BUILD_TOOLS=ON >"build-win$bits/configure.log" 2>&1 ||
-    { cat "build-win$bits/configure.log"; exit 1; }
-  cmake --build "build-win$bits" -j"$jobs"
-done
 
 # Hostile input: the whole native suite under AddressSanitizer, Undefined-
 # BehaviorSanitizer and LeakSanitizer, then each fuzz target for a bounded

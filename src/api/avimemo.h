@@ -343,46 +343,30 @@ AVIMEMO_API int32_t AVIMEMO_CALL GetAVIZMetaRootFileBCEx(const char *path,
  * NUL-terminated UTF-16 string (see the conventions at the top): the same
  * arguments, the same writes, the same result.
  */
-AVIMEMO_API int32_t AVIMEMO_CALL GetAVIMemoFileW(const AvimemoWideChar *path,
-                                                 int16_t *charCode,
-                                                 char *text);
+AVIMEMO_API int32_t AVIMEMO_CALL
+GetAVIMemoFileW(const AvimemoWideChar *path, int16_t *charCode, char *text);
 
-AVIMEMO_API int32_t AVIMEMO_CALL GetAVIMemoFileInfoW(const AvimemoWideChar *path,
-                                                     ShootingInfo *info);
+AVIMEMO_API int32_t AVIMEMO_CALL
+GetAVIMemoFileInfoW(const AvimemoWideChar *path, ShootingInfo *info);
 
-AVIMEMO_API int32_t AVIMEMO_CALL GetAVIZMetaRootFileW(const AvimemoWideChar *path,
-                                                      uint16_t *itemCount,
-                                                      int16_t *charCode,
-                                                      uint16_t *text1Length,
-                                                      char *text1,
-                                                      uint16_t *text2Length,
-                                                      char *text2,
-                                                      MemoItemEntry *itemEntries);
+AVIMEMO_API int32_t AVIMEMO_CALL
+GetAVIZMetaRootFileW(const AvimemoWideChar *path, uint16_t *itemCount, int16_t *charCode,
+                     uint16_t *text1Length, char *text1, uint16_t *text2Length, char *text2,
+                     MemoItemEntry *itemEntries);
 
-AVIMEMO_API int32_t AVIMEMO_CALL GetAVIZMetaRootFileBCW(const AvimemoWideChar *path,
-                                                        const uint16_t *firstItem,
-                                                        uint16_t *fieldCount,
-                                                        char *buffer,
-                                                        uint32_t *length,
-                                                        uint32_t *offsets);
+AVIMEMO_API int32_t AVIMEMO_CALL
+GetAVIZMetaRootFileBCW(const AvimemoWideChar *path, const uint16_t *firstItem,
+                       uint16_t *fieldCount, char *buffer, uint32_t *length, uint32_t *offsets);
 
-AVIMEMO_API int32_t AVIMEMO_CALL GetAVIZMetaRootFileExW(const AvimemoWideChar *path,
-                                                        uint16_t *itemCount,
-                                                        int16_t *charCode,
-                                                        uint16_t *text1Length,
-                                                        char *text1,
-                                                        uint16_t *text2Length,
-                                                        char *text2,
-                                                        MemoItemEntry *itemEntries,
-                                                        uint32_t entryCapacity);
+AVIMEMO_API int32_t AVIMEMO_CALL
+GetAVIZMetaRootFileExW(const AvimemoWideChar *path, uint16_t *itemCount, int16_t *charCode,
+                       uint16_t *text1Length, char *text1, uint16_t *text2Length, char *text2,
+                       MemoItemEntry *itemEntries, uint32_t entryCapacity);
 
-AVIMEMO_API int32_t AVIMEMO_CALL GetAVIZMetaRootFileBCExW(const AvimemoWideChar *path,
-                                                          const uint16_t *firstItem,
-                                                          uint16_t *fieldCount,
-                                                          char *buffer,
-                                                          uint32_t *length,
-                                                          uint32_t *offsets,
-                                                          uint32_t offsetCapacity);
+AVIMEMO_API int32_t AVIMEMO_CALL
+GetAVIZMetaRootFileBCExW(const AvimemoWideChar *path, const uint16_t *firstItem,
+                         uint16_t *fieldCount, char *buffer, uint32_t *length,
+                         uint32_t *offsets, uint32_t offsetCapacity);
 
 /*
  * Exports of avimemo.dll, append-only:

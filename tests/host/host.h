@@ -19,54 +19,28 @@
 
 #define HOST_CALL __stdcall
 
-typedef int32_t (HOST_CALL *GetAVIMemoFile_fn)(const char *path, int16_t *charCode,
-                                               char *text);
-typedef int32_t (HOST_CALL *GetAVIMemoFileInfo_fn)(const char *path, void *info);
-typedef int32_t (HOST_CALL *GetAVIZMetaRootFile_fn)(const char *path, uint16_t *itemCount,
-                                                    int16_t *charCode, uint16_t *text1Length,
-                                                    char *text1, uint16_t *text2Length,
-                                                    char *text2, void *itemEntries);
-typedef int32_t (HOST_CALL *GetAVIZMetaRootFileBC_fn)(const char *path, const uint16_t *firstItem,
-                                                      uint16_t *fieldCount, char *buffer,
-                                                      uint32_t *length, uint32_t *offsets);
+/* An export that takes a path, and its wide twin (ordinals 8 to 13): the
+   same arguments after the path, which the twin takes as UTF-16. */
+#define HOST_PATH_EXPORT(name, ...)                                          \
+    typedef int32_t (HOST_CALL *name##_fn)(const char *path, __VA_ARGS__);   \
+    typedef int32_t (HOST_CALL *name##W_fn)(const wchar_t *path, __VA_ARGS__)
+
+HOST_PATH_EXPORT(GetAVIMemoFile, int16_t *charCode, char *text);
+HOST_PATH_EXPORT(GetAVIMemoFileInfo, void *info);
+HOST_PATH_EXPORT(GetAVIZMetaRootFile, uint16_t *itemCount, int16_t *charCode,
+                 uint16_t *text1Length, char *text1, uint16_t *text2Length, char *text2,
+                 void *itemEntries);
+HOST_PATH_EXPORT(GetAVIZMetaRootFileBC, const uint16_t *firstItem, uint16_t *fieldCount,
+                 char *buffer, uint32_t *length, uint32_t *offsets);
+HOST_PATH_EXPORT(GetAVIZMetaRootFileEx, uint16_t *itemCount, int16_t *charCode,
+                 uint16_t *text1Length, char *text1, uint16_t *text2Length, char *text2,
+                 void *itemEntries, uint32_t entryCapacity);
+HOST_PATH_EXPORT(GetAVIZMetaRootFileBCEx, const uint16_t *firstItem, uint16_t *fieldCount,
+                 char *buffer, uint32_t *length, uint32_t *offsets, uint32_t offsetCapacity);
 typedef int32_t (HOST_CALL *GetAVIZMetaStringInfo_fn)(const char *block,
                                                       const uint16_t *blockLength,
                                                       const uint16_t *stringIndex, char *dest,
                                                       uint16_t *stringLength);
-typedef int32_t (HOST_CALL *GetAVIZMetaRootFileEx_fn)(const char *path, uint16_t *itemCount,
-                                                      int16_t *charCode, uint16_t *text1Length,
-                                                      char *text1, uint16_t *text2Length,
-                                                      char *text2, void *itemEntries,
-                                                      uint32_t entryCapacity);
-typedef int32_t (HOST_CALL *GetAVIZMetaRootFileBCEx_fn)(const char *path,
-                                                        const uint16_t *firstItem,
-                                                        uint16_t *fieldCount, char *buffer,
-                                                        uint32_t *length, uint32_t *offsets,
-                                                        uint32_t offsetCapacity);
-
-/* The wide twins (ordinals 8 to 13): the same arguments with the path as
-   UTF-16. */
-typedef int32_t (HOST_CALL *GetAVIMemoFileW_fn)(const wchar_t *path, int16_t *charCode,
-                                                char *text);
-typedef int32_t (HOST_CALL *GetAVIMemoFileInfoW_fn)(const wchar_t *path, void *info);
-typedef int32_t (HOST_CALL *GetAVIZMetaRootFileW_fn)(const wchar_t *path, uint16_t *itemCount,
-                                                     int16_t *charCode, uint16_t *text1Length,
-                                                     char *text1, uint16_t *text2Length,
-                                                     char *text2, void *itemEntries);
-typedef int32_t (HOST_CALL *GetAVIZMetaRootFileBCW_fn)(const wchar_t *path,
-                                                       const uint16_t *firstItem,
-                                                       uint16_t *fieldCount, char *buffer,
-                                                       uint32_t *length, uint32_t *offsets);
-typedef int32_t (HOST_CALL *GetAVIZMetaRootFileExW_fn)(const wchar_t *path, uint16_t *itemCount,
-                                                       int16_t *charCode, uint16_t *text1Length,
-                                                       char *text1, uint16_t *text2Length,
-                                                       char *text2, void *itemEntries,
-                                                       uint32_t entryCapacity);
-typedef int32_t (HOST_CALL *GetAVIZMetaRootFileBCExW_fn)(const wchar_t *path,
-                                                         const uint16_t *firstItem,
-                                                         uint16_t *fieldCount, char *buffer,
-                                                         uint32_t *length, uint32_t *offsets,
-                                                         uint32_t offsetCapacity);
 
 /* The entry points of the loaded DLL, by export. */
 typedef struct Exports {

@@ -9,6 +9,9 @@
 #include <string.h>
 
 #define SLOT(field) offsetof(Exports, field)
+/* The wide twin of a narrow export: its name with W. */
+#define TWIN(ordinal, narrow, args, narrowOrdinal) \
+    { ordinal, #narrow "W", SLOT(narrow##W), args, narrowOrdinal }
 
 /* Append-only, like the DLL's export list: ordinal, name, argument count,
    narrow twin. */
@@ -20,12 +23,12 @@ const ExportInfo kExports[] = {
     {5, "GetAVIZMetaStringInfo", SLOT(GetAVIZMetaStringInfo), 5, 0},
     {6, "GetAVIZMetaRootFileEx", SLOT(GetAVIZMetaRootFileEx), 9, 0},
     {7, "GetAVIZMetaRootFileBCEx", SLOT(GetAVIZMetaRootFileBCEx), 7, 0},
-    {8, "GetAVIMemoFileW", SLOT(GetAVIMemoFileW), 3, 1},
-    {9, "GetAVIMemoFileInfoW", SLOT(GetAVIMemoFileInfoW), 2, 2},
-    {10, "GetAVIZMetaRootFileW", SLOT(GetAVIZMetaRootFileW), 8, 3},
-    {11, "GetAVIZMetaRootFileBCW", SLOT(GetAVIZMetaRootFileBCW), 6, 4},
-    {12, "GetAVIZMetaRootFileExW", SLOT(GetAVIZMetaRootFileExW), 9, 6},
-    {13, "GetAVIZMetaRootFileBCExW", SLOT(GetAVIZMetaRootFileBCExW), 7, 7},
+    TWIN(8, GetAVIMemoFile, 3, 1),
+    TWIN(9, GetAVIMemoFileInfo, 2, 2),
+    TWIN(10, GetAVIZMetaRootFile, 8, 3),
+    TWIN(11, GetAVIZMetaRootFileBC, 6, 4),
+    TWIN(12, GetAVIZMetaRootFileEx, 9, 6),
+    TWIN(13, GetAVIZMetaRootFileBCEx, 7, 7),
 };
 const size_t kExportCount = sizeof kExports / sizeof kExports[0];
 

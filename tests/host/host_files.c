@@ -57,33 +57,24 @@ static void preset(Results *r) {
     r->lengthEx = sizeof r->blockEx;
 }
 
-static void read_narrow(const char *path, Results *r) {
-    const uint16_t first = 1;
-    preset(r);
-    GetAVIMemoFile(path, &r->commentCode, r->comment);
-    r->infoStatus = GetAVIMemoFileInfo(path, &r->info);
-    GetAVIZMetaRootFile(path, &r->itemCount, &r->rootCode, &r->text1Length, r->text1,
-                        &r->text2Length, r->text2, r->entries);
-    GetAVIZMetaRootFileEx(path, &r->itemCount, &r->rootCode, &r->text1Length, r->text1,
-                          &r->text2Length, r->text2, r->entriesEx, 3);
-    GetAVIZMetaRootFileBC(path, &first, &r->fields, r->block, &r->length, r->offsets);
-    GetAVIZMetaRootFileBCEx(path, &first, &r->fieldsEx, r->blockEx, &r->lengthEx, r->offsetsEx,
-                            2);
-}
-
-static void read_wide(const wchar_t *path, Results *r) {
-    const uint16_t first = 1;
-    preset(r);
-    GetAVIMemoFileW(path, &r->commentCode, r->comment);
-    r->infoStatus = GetAVIMemoFileInfoW(path, &r->info);
-    GetAVIZMetaRootFileW(path, &r->itemCount, &r->rootCode, &r->text1Length, r->text1,
-                         &r->text2Length, r->text2, r->entries);
-    GetAVIZMetaRootFileExW(path, &r->itemCount, &r->rootCode, &r->text1Length, r->text1,
-                           &r->text2Length, r->text2, r->entriesEx, 3);
-    GetAVIZMetaRootFileBCW(path, &first, &r->fields, r->block, &r->length, r->offsets);
-    GetAVIZMetaRootFileBCExW(path, &first, &r->fieldsEx, r->blockEx, &r->lengthEx,
-                             r->offsetsEx, 2);
-}
+/* read_narrow and read_wide: the six exports without W, or their twins. */
+#define DEFINE_READ(function, PathType, W)                                                  \
+    static void function(const PathType *path, Results *r) {                               \
+        const uint16_t first = 1;                                                           \
+        preset(r);                                                                          \
+        GetAVIMemoFile##W(path, &r->commentCode, r->comment);                               \
+        r->infoStatus = GetAVIMemoFileInfo##W(path, &r->info);                              \
+        GetAVIZMetaRootFile##W(path, &r->itemCount, &r->rootCode, &r->text1Length,          \
+                               r->text1, &r->text2Length, r->text2, r->entries);            \
+        GetAVIZMetaRootFileEx##W(path, &r->itemCount, &r->rootCode, &r->text1Length,        \
+                                 r->text1, &r->text2Length, r->text2, r->entriesEx, 3);     \
+        GetAVIZMetaRootFileBC##W(path, &first, &r->fields, r->block, &r->length,            \
+                                 r->offsets);                                               \
+        GetAVIZMetaRootFileBCEx##W(path, &first, &r->fieldsEx, r->blockEx, &r->lengthEx,    \
+                                   r->offsetsEx, 2);                                        \
+    }
+DEFINE_READ(read_narrow, char, )
+DEFINE_READ(read_wide, wchar_t, W)
 
 static const wchar_t *kJapanese = L"\x6771\x4EAC\x306E\x6E2F.avi";
 /* Greek and Cyrillic together, and a character beyond 16 bits: no ANSI

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "avimemo.h"
@@ -81,53 +82,52 @@ struct Results {
   std::vector<uint32_t> offsets = std::vector<uint32_t>(64, 0xDEADBEEF);
   std::vector<uint32_t> offsetsEx = std::vector<uint32_t>(64, 0xDEADBEEF);
 
-  void ReadWide(const AvimemoWideChar* path) {
+  // The six path exports of one kind: narrow (Path = char) or wide.
+  template <typename Path>
+  struct Exports {
+    int32_t (*comment)(const Path*, int16_t*, char*);
+    int32_t (*info)(const Path*, ShootingInfo*);
+    int32_t (*root)(const Path*, uint16_t*, int16_t*, uint16_t*, char*, uint16_t*, char*,
+                    MemoItemEntry*);
+    int32_t (*rootEx)(const Path*, uint16_t*, int16_t*, uint16_t*, char*, uint16_t*, char*,
+                      MemoItemEntry*, uint32_t);
+    int32_t (*chain)(const Path*, const uint16_t*, uint16_t*, char*, uint32_t*, uint32_t*);
+    int32_t (*chainEx)(const Path*, const uint16_t*, uint16_t*, char*, uint32_t*, uint32_t*,
+                       uint32_t);
+  };
+
+  template <typename Path>
+  void Read(const Exports<Path>& e, const Path* path) {
     const uint16_t first = 1;
-    ShootingInfo* si = reinterpret_cast<ShootingInfo*>(info.data());
-    GetAVIMemoFileW(path, &commentCode, comment.data());
-    infoStatus = GetAVIMemoFileInfoW(path, si);
-    GetAVIZMetaRootFileW(path, &itemCount, &rootCode, &text1Length, text1.data(), &text2Length,
-                         text2.data(), entries.data());
-    GetAVIZMetaRootFileExW(path, &itemCount, &rootCode, &text1Length, text1.data(),
-                           &text2Length, text2.data(), entriesEx.data(), 3);
-    GetAVIZMetaRootFileBCW(path, &first, &fields, block.data(), &length, offsets.data());
-    GetAVIZMetaRootFileBCExW(path, &first, &fieldsEx, blockEx.data(), &lengthEx,
-                             offsetsEx.data(), 2);
+    e.comment(path, &commentCode, comment.data());
+    infoStatus = e.info(path, reinterpret_cast<ShootingInfo*>(info.data()));
+    e.root(path, &itemCount, &rootCode, &text1Length, text1.data(), &text2Length, text2.data(),
+           entries.data());
+    e.rootEx(path, &itemCount, &rootCode, &text1Length, text1.data(), &text2Length,
+             text2.data(), entriesEx.data(), 3);
+    e.chain(path, &first, &fields, block.data(), &length, offsets.data());
+    e.chainEx(path, &first, &fieldsEx, blockEx.data(), &lengthEx, offsetsEx.data(), 2);
   }
   void ReadNarrow(const char* path) {
-    const uint16_t first = 1;
-    ShootingInfo* si = reinterpret_cast<ShootingInfo*>(info.data());
-    GetAVIMemoFile(path, &commentCode, comment.data());
-    infoStatus = GetAVIMemoFileInfo(path, si);
-    GetAVIZMetaRootFile(path, &itemCount, &rootCode, &text1Length, text1.data(), &text2Length,
-                        text2.data(), entries.data());
-    GetAVIZMetaRootFileEx(path, &itemCount, &rootCode, &text1Length, text1.data(),
-                          &text2Length, text2.data(), entriesEx.data(), 3);
-    GetAVIZMetaRootFileBC(path, &first, &fields, block.data(), &length, offsets.data());
-    GetAVIZMetaRootFileBCEx(path, &first, &fieldsEx, blockEx.data(), &lengthEx,
-                            offsetsEx.data(), 2);
+    Read(Exports<char>{GetAVIMemoFile, GetAVIMemoFileInfo, GetAVIZMetaRootFile,
+                       GetAVIZMetaRootFileEx, GetAVIZMetaRootFileBC, GetAVIZMetaRootFileBCEx},
+         path);
+  }
+  void ReadWide(const AvimemoWideChar* path) {
+    Read(Exports<AvimemoWideChar>{GetAVIMemoFileW, GetAVIMemoFileInfoW, GetAVIZMetaRootFileW,
+                                  GetAVIZMetaRootFileExW, GetAVIZMetaRootFileBCW,
+                                  GetAVIZMetaRootFileBCExW},
+         path);
+  }
+  auto Values() const {
+    return std::tie(commentCode, comment, infoStatus, info, itemCount, rootCode, text1Length,
+                    text2Length, text1, text2, fields, fieldsEx, length, lengthEx, block,
+                    blockEx, offsets, offsetsEx);
   }
   void ExpectSame(const Results& o) const {
-    EXPECT_EQ(commentCode, o.commentCode);
-    EXPECT_EQ(comment, o.comment);
-    EXPECT_EQ(infoStatus, o.infoStatus);
-    EXPECT_EQ(info, o.info);
-    EXPECT_EQ(itemCount, o.itemCount);
-    EXPECT_EQ(rootCode, o.rootCode);
-    EXPECT_EQ(text1Length, o.text1Length);
-    EXPECT_EQ(text2Length, o.text2Length);
-    EXPECT_EQ(text1, o.text1);
-    EXPECT_EQ(text2, o.text2);
+    EXPECT_TRUE(Values() == o.Values()) << "a W twin wrote other values than its narrow function";
     EXPECT_EQ(0, std::memcmp(entries.data(), o.entries.data(), entries.size() * 4));
     EXPECT_EQ(0, std::memcmp(entriesEx.data(), o.entriesEx.data(), entriesEx.size() * 4));
-    EXPECT_EQ(fields, o.fields);
-    EXPECT_EQ(fieldsEx, o.fieldsEx);
-    EXPECT_EQ(length, o.length);
-    EXPECT_EQ(lengthEx, o.lengthEx);
-    EXPECT_EQ(block, o.block);
-    EXPECT_EQ(blockEx, o.blockEx);
-    EXPECT_EQ(offsets, o.offsets);
-    EXPECT_EQ(offsetsEx, o.offsetsEx);
   }
 };
 

@@ -33,6 +33,8 @@ endif()
 enable_testing()
 find_program(AVIMEMO_BASH bash REQUIRED)
 set(_host_src ${CMAKE_CURRENT_SOURCE_DIR}/tests/host)
+# The movies of the host runs and of the comparison come from dump_fixtures,
+# which the native tree builds with its tests.
 if(TARGET dump_fixtures)
   set(_dump_fixtures $<TARGET_FILE:dump_fixtures>)
 else()
@@ -68,7 +70,8 @@ function(avimemo_wine_tests suffix cross_dir triple winearch)
   # One Wine prefix per architecture: made once by wine_prepare (the first
   # start of Wine in it takes several seconds), stopped by wine_finish.
   add_test(NAME wine_prepare${suffix}
-    COMMAND ${env} ${AVIMEMO_BASH} ${_host_src}/wine_run.sh prepare ${prefix} ${fixtures})
+    COMMAND ${env} ${AVIMEMO_BASH} ${_host_src}/wine_run.sh prepare ${prefix} ${fixtures}
+            ${_dump_fixtures})
   add_test(NAME wine_host${suffix} COMMAND ${run} ${dir}/host.exe ${fixtures})
   add_test(NAME wine_host_linked${suffix} COMMAND ${run} ${dir}/host_linked.exe ${fixtures})
   add_test(NAME wine_files${suffix}

@@ -1,5 +1,6 @@
 #include "riffkit.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <stdexcept>
@@ -74,6 +75,18 @@ Bytes Cat(const std::vector<Bytes>& parts) {
 
 Bytes Fill(size_t n, uint8_t byte) { return Bytes(n, byte); }
 
+Bytes Generate(size_t n, const std::function<uint8_t(size_t)>& byteAt) {
+  Bytes out(n);
+  for (size_t i = 0; i < n; ++i) out[i] = byteAt(i);
+  return out;
+}
+
+Bytes Cut(const Bytes& b, size_t keep) {
+  return Bytes(b.begin(), b.begin() + static_cast<std::ptrdiff_t>(std::min(keep, b.size())));
+}
+
+Bytes DropLast(const Bytes& b, size_t n) { return Cut(b, n < b.size() ? b.size() - n : 0); }
+
 // ---- RIFF structure ---------------------------------------------------------
 
 Bytes ChunkSized(std::string_view tag, uint32_t declaredSize, const Bytes& payload) {
@@ -139,6 +152,27 @@ size_t Find(const Bytes& file, std::string_view tag, size_t from) {
     if (std::memcmp(file.data() + i, tag.data(), tag.size()) == 0) return i;
   }
   return std::string_view::npos;
+}
+
+std::vector<Bytes> TopLevelChunks(const Bytes& file) {
+  if (file.size() < 12 || Find(file, "RIFF") != 0) {
+    throw std::invalid_argument("riffkit: no RIFF file to split");
+  }
+  std::vector<Bytes> chunks;
+  size_t at = 12;
+  while (at < file.size()) {
+    if (8 > file.size() - at) throw std::invalid_argument("riffkit: file ends in a chunk header");
+    const size_t size = ReadLE32(file, at + 4);
+    const size_t left = file.size() - at - 8;
+    if (size > left || size % 2 > left - size) {
+      throw std::invalid_argument("riffkit: chunk runs past the end");
+    }
+    const size_t whole = 8 + size + size % 2;
+    chunks.emplace_back(file.begin() + static_cast<std::ptrdiff_t>(at),
+                        file.begin() + static_cast<std::ptrdiff_t>(at + whole));
+    at += whole;
+  }
+  return chunks;
 }
 
 // ---- Header lists -----------------------------------------------------------
@@ -297,10 +331,11 @@ Bytes Egps(const Bytes& payload) { return PaddedChunk("egps", payload); }
 
 Bytes MemoSegment(const Bytes& body, const Segment& h) {
   Bytes out;
+  if (h.unused.size() != 12) throw std::invalid_argument("riffkit: segment bytes 4-15 are 12");
   PutBE16(out, h.lead);
   PutBE16(out, h.length ? *h.length
                         : Size16(18 + h.extension.size() + body.size(), "segment length"));
-  Append(out, Fill(12));  // not interpreted
+  Append(out, h.unused);
   PutBE16(out, h.next);
   PutBE16(out, h.headerLen ? *h.headerLen : Size16(10 + h.extension.size(), "header length"));
   Append(out, h.extension);
@@ -377,6 +412,21 @@ void WriteFile(const std::string& path, const Bytes& bytes) {
   if (written != bytes.size() || !closed) {
     throw std::runtime_error("riffkit: cannot write " + path);
   }
+}
+
+Bytes ReadFile(const std::string& path) {
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (f == nullptr) throw std::runtime_error("riffkit: cannot open " + path);
+  Bytes out;
+  uint8_t buffer[4096];
+  size_t n;
+  while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) {
+    out.insert(out.end(), buffer, buffer + n);
+  }
+  bool failed = std::ferror(f) != 0;
+  std::fclose(f);
+  if (failed) throw std::runtime_error("riffkit: cannot read " + path);
+  return out;
 }
 
 }  // namespace riffkit

@@ -44,6 +44,12 @@ Bytes Str(const char* s);
 Bytes Raw(std::string_view s);
 Bytes Cat(const std::vector<Bytes>& parts);
 Bytes Fill(size_t n, uint8_t byte = 0);
+// n bytes, byte i being byteAt(i): Generate(10, [](size_t i) { return i; }).
+Bytes Generate(size_t n, const std::function<uint8_t(size_t)>& byteAt);
+// The first keep bytes of b (a file cut short); all of b when it is shorter.
+Bytes Cut(const Bytes& b, size_t keep);
+// b without its last n bytes; empty when it has no more.
+Bytes DropLast(const Bytes& b, size_t n);
 
 // ---- RIFF structure ---------------------------------------------------------
 
@@ -69,6 +75,11 @@ uint32_t ReadBE32(const Bytes& b, size_t at);
 uint32_t ReadLE32(const Bytes& b, size_t at);
 // Offset of the first occurrence of tag at or after from; npos when none.
 size_t Find(const Bytes& file, std::string_view tag, size_t from = 0);
+// The top-level chunks of a RIFF file that another writer made, in file
+// order, each with the pad byte that follows an odd size, so that Riff(form,
+// TopLevelChunks(file)) gives the file back.  Throws std::invalid_argument
+// when the file is no RIFF or a chunk runs past its end.
+std::vector<Bytes> TopLevelChunks(const Bytes& file);
 
 // ---- Header lists -----------------------------------------------------------
 
@@ -176,12 +187,14 @@ Bytes Egps(const Bytes& payload);
 // MemoSegment(body, Segment().Next(2).Extension(Fill(4)))
 struct Segment {
   uint16_t lead = 0;                  // bytes 0-1, not interpreted
+  Bytes unused = Bytes(12, 0);        // bytes 4-15, not interpreted: 12 bytes
   uint16_t next = 0;                  // next-item number, bytes 16-17
   Bytes extension;                    // header bytes after the first 20
   std::optional<uint16_t> length;     // L; default 18 + extension + body
   std::optional<uint16_t> headerLen;  // H; default 10 + extension
 
   Segment& Lead(uint16_t v) { lead = v; return *this; }
+  Segment& Unused(Bytes v) { unused = std::move(v); return *this; }
   Segment& Next(uint16_t v) { next = v; return *this; }
   Segment& Extension(Bytes v) { extension = std::move(v); return *this; }
   Segment& Length(uint16_t v) { length = v; return *this; }
@@ -231,5 +244,7 @@ Bytes Memo(const std::vector<Bytes>& segments);
 
 // Writes the bytes to path; throws std::runtime_error on failure.
 void WriteFile(const std::string& path, const Bytes& bytes);
+// The whole file at path; throws std::runtime_error when it cannot be read.
+Bytes ReadFile(const std::string& path);
 
 }  // namespace riffkit

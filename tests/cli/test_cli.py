@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
-"""Tests of the avimemo tool through its built binary.
+"""Tests of the avimemo tool through its built binary, on the movies that
+dump_fixtures writes (tests/support/tool_fixtures.cpp lays them out).
 
     test_cli.py --tool build/tools/cli/avimemo --library build/libavimemo.so
-                --source .   [unittest arguments]
+                --dump-fixtures build/tests/dump_fixtures --source .
+                [unittest arguments]
 """
 import argparse
 import csv
@@ -19,6 +21,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import movies as m  # noqa: E402
 
 TOOL = LIBRARY = SOURCE = None
+MOVIES = {}  # name: bytes, from dump_fixtures --tool
 
 
 def run(*args, cwd=None):
@@ -40,10 +43,13 @@ class TempDirTest(unittest.TestCase):
     def tearDown(self):
         self._tmp.cleanup()
 
-    def movie(self, name, data):
+    def movie(self, name, movie, cut=0):
+        """Writes the tool's movie of that name (or the bytes given) to name
+        in the test's folder, cut bytes short of its end."""
+        data = MOVIES[movie] if isinstance(movie, str) else movie
         path = os.path.join(self.dir, name)
         os.makedirs(os.path.dirname(path), exist_ok=True)
-        return m.write(path, data)
+        return m.write(path, data[:len(data) - cut])
 
 
 class SampleMovie(TempDirTest):
@@ -51,7 +57,7 @@ class SampleMovie(TempDirTest):
 
     def path(self):
         sample = os.path.join(SOURCE, "samples", "sample.avi")
-        return sample if os.path.exists(sample) else self.movie("full.avi", m.full_movie())
+        return sample if os.path.exists(sample) else self.movie("full.avi", "full_0000")
 
     def test_text_report(self):
         code, out, err = run(self.path())
@@ -95,7 +101,7 @@ class SampleMovie(TempDirTest):
         self.assertEqual(row["Error"], "")
 
     def test_raw_shows_bytes(self):
-        path = self.movie("c.avi", m.movie(comment=("ASCII", b"Hi\x01")))
+        path = self.movie("c.avi", "comment_control_byte")
         code, out, _ = run("--raw", path)
         self.assertRegex(out, r"User Comment\s+: Hi\\x01\n")
         self.assertRegex(out, r"User Comment Bytes\s+: 48 69 01\n")
@@ -107,12 +113,8 @@ class MissingChunks(TempDirTest):
     """Movies without some chunks: null in JSON, no line in the report,
     empty cells in CSV; nothing is invented."""
 
-    CASES = {
-        "bare": m.movie(maker_note=False),
-        "no_date": m.movie(artist=b"Ada\0", comment=("ASCII", b"c")),
-        "no_gps": m.movie(date=b"2011:05:14 09:30:00\0"),
-        "no_memo": m.movie(comment=("ASCII", b"c"), gps=m.TOKYO),
-    }
+    # By movie: bare has none of the chunks; no_date an artist and a comment;
+    # no_gps a date; no_memo a comment and a position.
     ABSENT = {
         "bare": ["DateTimeOriginal", "DateTimeText", "DateFields", "Artist", "GPSLatitude",
                  "GPSLongitude", "GPSLatitudeRef", "UserComment", "UserCommentCharCode", "Memo"],
@@ -125,9 +127,9 @@ class MissingChunks(TempDirTest):
                     "Memo": "Memo Item Count"}
 
     def test_absent_values_are_null_and_unprinted(self):
-        for name, data in self.CASES.items():
+        for name in self.ABSENT:
             with self.subTest(name):
-                path = self.movie(name + ".avi", data)
+                path = self.movie(name + ".avi", name)
                 code, objs, err = run_json(path)
                 self.assertEqual((code, err), (0, ""))
                 for key in self.ABSENT[name]:
@@ -144,7 +146,7 @@ class MissingChunks(TempDirTest):
                         self.assertEqual(row[key], "", key)
 
     def test_present_values_survive_missing_neighbours(self):
-        _, objs, _ = run_json(self.movie("a.avi", self.CASES["no_date"]))
+        _, objs, _ = run_json(self.movie("a.avi", "no_date"))
         self.assertEqual(objs[0]["Artist"], "Ada")
         self.assertEqual(objs[0]["UserComment"], "c")
 
@@ -153,20 +155,15 @@ class Folders(TempDirTest):
     """Folders with good, broken and non-AVI files."""
 
     def make_folder(self):
-        good = {
-            "a.avi": m.full_movie(1),
-            "b.AVI": m.full_movie(2),
-            "sub/c.Avi": m.full_movie(3),
-        }
-        bad = {
-            "cut.avi": m.full_movie(4)[:-10],
-            "empty.avi": b"",
-            "text.avi": b"just some text, not a movie\n" * 3,
-            "wave.avi": m.riff(b"fmt " + m.le32(0), form=b"WAVE"),
-            "sub/badtag.avi": m.riff(m.chunk(b"XXXX", b"")),
-        }
-        for name, data in {**good, **bad}.items():
-            self.movie(name, data)
+        good = {"a.avi": "full_0001", "b.AVI": "full_0002", "sub/c.Avi": "full_0003"}
+        for name, movie in good.items():
+            self.movie(name, movie)
+        bad = ["cut.avi", "empty.avi", "text.avi", "wave.avi", "sub/badtag.avi"]
+        self.movie("cut.avi", "full_0004", cut=10)
+        self.movie("empty.avi", b"")
+        self.movie("text.avi", b"just some text, not a movie\n" * 3)
+        self.movie("wave.avi", "wave_form")
+        self.movie("sub/badtag.avi", "unknown_top_tag")
         self.movie("notes.txt", b"not looked at")
         return good, bad
 
@@ -203,8 +200,8 @@ class Folders(TempDirTest):
         self.assertEqual(len(objs), 6)
 
     def test_ext_chooses_other_names(self):
-        self.movie("x.divx", m.full_movie())
-        self.movie("y.avi", m.full_movie())
+        self.movie("x.divx", "full_0000")
+        self.movie("y.avi", "full_0000")
         code, objs, _ = run_json("--ext", ".DivX", self.dir)
         self.assertEqual([os.path.basename(o["SourceFile"]) for o in objs], ["x.divx"])
         _, objs, _ = run_json("--ext", "avi,divx", self.dir)
@@ -225,10 +222,9 @@ class Folders(TempDirTest):
     def test_thousand_movies_with_a_few_broken(self):
         broken = {17, 250, 251, 999}
         for k in range(1000):
-            data = m.full_movie(k)
-            if k in broken:
-                data = data[: len(data) // 2]
-            self.movie("batch/%02d/movie%04d.avi" % (k // 100, k), data)
+            movie = "full_%04d" % k
+            cut = len(MOVIES[movie]) // 2 if k in broken else 0
+            self.movie("batch/%02d/movie%04d.avi" % (k // 100, k), movie, cut)
         start = time.monotonic()
         code, out, err = run("-r", "--json", os.path.join(self.dir, "batch"))
         elapsed = time.monotonic() - start
@@ -245,10 +241,7 @@ class Folders(TempDirTest):
 class Jobs(TempDirTest):
     def test_one_and_eight_jobs_give_the_same_output(self):
         for k in range(40):
-            data = m.full_movie(k)
-            if k % 9 == 0:
-                data = data[:-7]
-            self.movie("m%02d.avi" % k, data)
+            self.movie("m%02d.avi" % k, "full_%04d" % k, cut=7 if k % 9 == 0 else 0)
         for fmt in ([], ["--json"], ["--csv"], ["--raw"]):
             with self.subTest(fmt=fmt):
                 one = run("-j", "1", *fmt, self.dir)
@@ -260,28 +253,27 @@ class Jobs(TempDirTest):
 class CharacterCodes(TempDirTest):
     """Texts in each character code, decoded to UTF-8."""
 
+    # movie, code, text, byte order
     CASES = [
-        ("ASCII", b"Harbour", "Harbour", None),
-        ("ASCII", b"caf\xe9", "caf\ufffd", None),
-        ("8859-1", b"caf\xe9 \xc5", "café Å", None),
-        ("S-JIS", "港の夜明け".encode("cp932"), "港の夜明け", None),
-        ("S-JIS", b"\x82\xa0\x82", "あ\ufffd", None),  # cut inside a character
-        ("JIS", "港の夜明け".encode("iso2022_jp"), "港の夜明け", None),
-        ("JIS", b"\x1b$B$\"\x1b(B ok \x1b(I1\x1b(B", "あ ok ｱ", None),
-        ("JIS", b"\x1b$Zxy", "\ufffd$Zxy", None),  # unknown escape sequence
-        ("UNICODE", "Grüße 港".encode("utf-16-be"), "Grüße 港", "big-endian (no byte-order mark)"),
-        ("UNICODE", b"\xff\xfe" + "Grüße".encode("utf-16-le"), "Grüße",
-         "little-endian (byte-order mark)"),
-        ("UNICODE", b"\xfe\xff" + "x".encode("utf-16-be") + b"\xd8\x00", "x\ufffd",
-         "big-endian (byte-order mark)"),
-        ("UNICODE", "ab".encode("utf-16-be") + b"\0\0\0\0", "ab", "big-endian (no byte-order mark)"),
-        ("other", b"plain", "plain", None),
+        ("comment_ascii", "ASCII", "Harbour", None),
+        ("comment_ascii_high_byte", "ASCII", "caf\ufffd", None),
+        ("comment_latin1", "8859-1", "café Å", None),
+        ("comment_sjis", "S-JIS", "港の夜明け", None),
+        ("comment_sjis_cut", "S-JIS", "あ\ufffd", None),  # cut inside a character
+        ("comment_jis", "JIS", "港の夜明け", None),
+        ("comment_jis_katakana", "JIS", "あ ok ｱ", None),
+        ("comment_jis_bad_escape", "JIS", "\ufffd$Zxy", None),  # unknown escape sequence
+        ("comment_unicode_be", "UNICODE", "Grüße 港", "big-endian (no byte-order mark)"),
+        ("comment_unicode_le_bom", "UNICODE", "Grüße", "little-endian (byte-order mark)"),
+        ("comment_unicode_be_bom_half_pair", "UNICODE", "x\ufffd", "big-endian (byte-order mark)"),
+        ("comment_unicode_trailing_nuls", "UNICODE", "ab", "big-endian (no byte-order mark)"),
+        ("comment_other", "other", "plain", None),
     ]
 
     def test_comment_in_each_code(self):
-        for code, raw, text, order in self.CASES:
-            with self.subTest(code=code, raw=raw):
-                path = self.movie("c.avi", m.movie(comment=(code, raw)))
+        for movie, code, text, order in self.CASES:
+            with self.subTest(movie):
+                path = self.movie("c.avi", movie)
                 _, objs, _ = run_json(path)
                 self.assertEqual(objs[0]["UserCommentCharCode"], code)
                 self.assertEqual(objs[0]["UserComment"], text)
@@ -290,35 +282,29 @@ class CharacterCodes(TempDirTest):
     def test_comment_bytes_are_exact(self):
         # Trailing NULs and 0xFF bytes are the comment's own; of two "ucmt"
         # sub-chunks the first is the comment.
-        def area(*texts):
-            return m.riff(m.hdrl() + m.chunk(b"JUNK", b"".join(m.ucmt("ASCII", t) for t in texts)))
-
         cases = [
-            (area(b"ab\0\0"), "61 62 00 00"),
-            (area(b"ab\xff\xff"), "61 62 ff ff"),
-            (area(b"\xff" * 300), " ".join(["ff"] * 256)),
-            (area(b"abc\xff", b"abc"), "61 62 63 ff"),
-            (area(b"abc", b"abc\0"), "61 62 63"),
-            (area(b"", b"xyz"), ""),
+            ("comment_bytes_nuls", "61 62 00 00"),            # "ab" NUL NUL
+            ("comment_bytes_ff", "61 62 ff ff"),              # "ab" FF FF
+            ("comment_bytes_300", " ".join(["ff"] * 256)),    # 300 bytes FF
+            ("comment_bytes_first_ff", "61 62 63 ff"),        # "abc" FF, then "abc"
+            ("comment_bytes_first_short", "61 62 63"),        # "abc", then "abc" NUL
+            ("comment_bytes_first_empty", ""),                # "", then "xyz"
         ]
-        for data, hex_text in cases:
-            with self.subTest(hex_text=hex_text[:20]):
-                _, objs, _ = run_json("--raw", self.movie("c.avi", data))
+        for movie, hex_text in cases:
+            with self.subTest(movie):
+                _, objs, _ = run_json("--raw", self.movie("c.avi", movie))
                 self.assertEqual(objs[0]["UserCommentHex"], hex_text)
 
     def test_memo_texts_and_fields_follow_the_memo_code(self):
-        memo = m.cmem(m.memo_root(1, "S-JIS", "品番".encode("cp932"), b"\x81", b"\0\0\0\0"),
-                      [m.memo_item(m.barcode(["棚".encode("cp932")]))])
-        _, objs, _ = run_json(self.movie("memo.avi", m.movie(memo=memo)))
+        # Texts "品番" and a lone lead byte, one field "棚", all in Shift_JIS.
+        _, objs, _ = run_json(self.movie("memo.avi", "memo_sjis"))
         memo_obj = objs[0]["Memo"]
         self.assertEqual((memo_obj["CharCode"], memo_obj["Text1"], memo_obj["Text2"]),
                          ("S-JIS", "品番", "\ufffd"))
         self.assertEqual(memo_obj["Chains"][0]["Fields"], ["棚"])
 
     def test_any_bytes_give_valid_json_and_a_safe_terminal(self):
-        junk = bytes(range(256))
-        path = self.movie("junk.avi", m.movie(date=junk[1:], artist=junk[1:],
-                                              comment=("other", junk)))
+        path = self.movie("junk.avi", "any_bytes")
         for fmt in (["--json"], ["--csv"], [], ["--raw"]):
             with self.subTest(fmt=fmt):
                 p = subprocess.run([TOOL, *fmt, path], stdout=subprocess.PIPE)
@@ -337,31 +323,32 @@ class CharacterCodes(TempDirTest):
 
 
 class DateForms(TempDirTest):
+    # movie, the date text without its trailing NULs, the date read
     CASES = [
-        (b"2011:05:14 09:30:00", "2011-05-14T09:30:00"),
-        (b"2011:05:14 09:30:00\0\0\0\0", "2011-05-14T09:30:00"),
-        (b"Sat May 14 09:30:00 2011\n\0", "2011-05-14T09:30:00"),
-        (b"Mon Feb  4 23:59:59 2008\n", "2008-02-04T23:59:59"),
-        (b"2011/05/14 09:30", "2011-05-14T09:30"),
-        (b"2011-05-14T09:30:07", "2011-05-14T09:30:07"),
-        (b"2011:05:14", "2011-05-14"),
-        (b"2012:02:29 00:00:00", "2012-02-29T00:00:00"),
-        (b"2011:02:29 00:00:00", None),  # no such day
-        (b"2011:13:14 09:30:00", None),
-        (b"2011:05:14 24:00:00", None),
-        (b"Sat Maz 14 09:30:00 2011", None),
-        (b"0000:00:00 00:00:00", None),
-        (b"    :  :     :  :  ", None),
-        (b"yesterday", None),
+        ("date_colons", "2011:05:14 09:30:00", "2011-05-14T09:30:00"),
+        ("date_colons_nuls", "2011:05:14 09:30:00", "2011-05-14T09:30:00"),
+        ("date_ctime", "Sat May 14 09:30:00 2011\n", "2011-05-14T09:30:00"),
+        ("date_ctime_blank_day", "Mon Feb  4 23:59:59 2008\n", "2008-02-04T23:59:59"),
+        ("date_slashes_no_seconds", "2011/05/14 09:30", "2011-05-14T09:30"),
+        ("date_iso", "2011-05-14T09:30:07", "2011-05-14T09:30:07"),
+        ("date_only", "2011:05:14", "2011-05-14"),
+        ("date_leap_day", "2012:02:29 00:00:00", "2012-02-29T00:00:00"),
+        ("date_no_leap_day", "2011:02:29 00:00:00", None),  # no such day
+        ("date_month_13", "2011:13:14 09:30:00", None),
+        ("date_hour_24", "2011:05:14 24:00:00", None),
+        ("date_ctime_bad_month", "Sat Maz 14 09:30:00 2011", None),
+        ("date_zeros", "0000:00:00 00:00:00", None),
+        ("date_blanks", "    :  :     :  :  ", None),
+        ("date_word", "yesterday", None),
     ]
 
     def test_date_forms(self):
-        for text, iso in self.CASES:
-            with self.subTest(text=text):
-                path = self.movie("d.avi", m.movie(date=text))
+        for movie, text, iso in self.CASES:
+            with self.subTest(movie):
+                path = self.movie("d.avi", movie)
                 _, objs, _ = run_json(path)
                 self.assertEqual(objs[0]["DateTimeOriginal"], iso)
-                self.assertEqual(objs[0]["DateTimeText"], text.rstrip(b"\0").decode())
+                self.assertEqual(objs[0]["DateTimeText"], text)
                 _, out, _ = run(path)
                 if iso is None:
                     self.assertRegex(out, r"Date/Time Original\s+: not a date: year \d+, month")
@@ -369,14 +356,14 @@ class DateForms(TempDirTest):
                     self.assertRegex(out, r"Date/Time Original\s+: %s\n" % iso)
 
     def test_no_date_chunk_invents_nothing(self):
-        _, objs, _ = run_json(self.movie("d.avi", m.movie(date=None)))
+        _, objs, _ = run_json(self.movie("d.avi", "date_none"))
         self.assertEqual((objs[0]["DateTimeOriginal"], objs[0]["DateFields"]), (None, None))
 
 
 class Positions(TempDirTest):
     def test_hemispheres_sign_the_decimal_degrees(self):
-        south_west = (b"S", [(33, 1), (51, 1), (3540, 100)], b"W", [(70, 1), (39, 1), (0, 1)])
-        path = self.movie("sw.avi", m.movie(gps=south_west))
+        # S 33 51' 35.40", W 70 39' 0"
+        path = self.movie("sw.avi", "gps_south_west")
         _, objs, _ = run_json(path)
         self.assertAlmostEqual(objs[0]["GPSLatitude"], -(33 + 51 / 60 + 35.4 / 3600), places=7)
         self.assertAlmostEqual(objs[0]["GPSLongitude"], -(70 + 39 / 60), places=7)
@@ -384,8 +371,8 @@ class Positions(TempDirTest):
         self.assertRegex(out, r"GPS Latitude\s+: 33° 51' 35\.40\" S \(-33\.85983333\)\n")
 
     def test_zero_denominator_is_no_position(self):
-        bad = (b"N", [(35, 0), (0, 1), (0, 1)], b"E", [(139, 1), (0, 0), (0, 1)])
-        path = self.movie("z.avi", m.movie(gps=bad))
+        # N 35/0 0/1 0/1, E 139/1 0/0 0/1
+        path = self.movie("z.avi", "gps_zero_denominator")
         _, objs, _ = run_json(path)
         self.assertIsNone(objs[0]["GPSLatitude"])
         self.assertEqual(objs[0]["GPSLongitude"], 139)
@@ -395,15 +382,9 @@ class Positions(TempDirTest):
 
 class MemoChains(TempDirTest):
     def test_chains_start_where_no_item_points(self):
-        items = [
-            m.memo_item(m.barcode([b"one"]), 3),      # 1 -> 3
-            m.memo_item(m.barcode([b"two"])),         # 2 alone
-            m.memo_item(m.barcode([b"three"]), 0),    # 3
-            m.memo_item(b"PHOTO_DATA", 5),            # 4 -> 5, no barcode record
-            m.memo_item(m.barcode([b"five"]), 4),     # 5 -> 4: a loop
-        ]
-        memo = m.cmem(m.memo_root(5, "ASCII", b"", b"", b"\0\x01\0\x02" * 5), items)
-        path = self.movie("chains.avi", m.movie(memo=memo))
+        # 1 "one" -> 3 "three"; 2 "two" alone; 4 (no barcode record) -> 5
+        # "five" -> 4: a loop.  Every item: primary 1, secondary 2.
+        path = self.movie("chains.avi", "memo_chains")
         _, objs, _ = run_json(path)
         memo_obj = objs[0]["Memo"]
         self.assertEqual([c["Items"] for c in memo_obj["Chains"]], [[1, 3], [2], [4, 5]])
@@ -416,9 +397,9 @@ class MemoChains(TempDirTest):
         self.assertRegex(out, r"Chain 3\s+: items 4, 5\n  Field 1\s+: five\n")
 
     def test_declared_items_beyond_the_segments(self):
-        memo = m.cmem(m.memo_root(3, "ASCII", b"t", b"", b"\0\x05\0\x01"),
-                      [m.memo_item(m.barcode([b"a,b", b""]))])
-        _, objs, _ = run_json(self.movie("few.avi", m.movie(memo=memo)))
+        # Three items declared, item 1 (fields "a,b" and "") the only segment;
+        # the table holds item 1's entry only (primary 5, secondary 1).
+        _, objs, _ = run_json(self.movie("few.avi", "memo_beyond_segments"))
         items = objs[0]["Memo"]["Items"]
         self.assertEqual([(i["Item"], i["Found"]) for i in items], [(1, True), (2, False), (3, False)])
         self.assertEqual(items[0]["Fields"], ["a,b", ""])
@@ -426,12 +407,10 @@ class MemoChains(TempDirTest):
         self.assertEqual(objs[0]["Memo"]["Chains"], [{"Items": [1], "Fields": ["a,b", ""]}])
 
     def test_every_declared_item_is_listed(self):
+        # Item n: field "fn", next n + 1 (the last: 0), primary n % 100,
+        # secondary n % 7.
         count = 3000
-        items = [m.memo_item(m.barcode([b"f%d" % n]), n + 1 if n < count else 0)
-                 for n in range(1, count + 1)]
-        table = b"".join(bytes([0, n % 100, 0, n % 7]) for n in range(1, count + 1))
-        memo = m.cmem(m.memo_root(count, "ASCII", b"", b"", table), items)
-        _, objs, _ = run_json(self.movie("long.avi", m.movie(memo=memo)))
+        _, objs, _ = run_json(self.movie("long.avi", "memo_3000_items"))
         memo_obj = objs[0]["Memo"]
         self.assertNotIn("ItemsNotListed", memo_obj)
         self.assertEqual(len(memo_obj["Items"]), count)
@@ -441,30 +420,20 @@ class MemoChains(TempDirTest):
         self.assertEqual([c["Items"] for c in memo_obj["Chains"]], [list(range(1, count + 1))])
 
     def test_segments_that_end_the_memo_or_run_short(self):
-        def head(length, next_item, header_size=10):
-            return m.be16(1) + m.be16(length) + bytes(12) + m.be16(next_item) + m.be16(header_size)
-
-        good = m.memo_item(m.barcode([b"g"]))
-        record = m.barcode([b"abc"])
-        # (found, next item, fields) per item; None: not found.
+        # (next item, fields) per declared item; None: not found.
         cases = {
             # next item numbers 0xFFFF and 0xFFFE are the item's own, not "unset".
-            "next numbers": ([m.memo_item(m.barcode([b"x"]), 0xFFFF),
-                              m.memo_item(m.barcode([b"y"]), 0xFFFE), good],
-                             [(0xFFFF, ["x"]), (0xFFFE, ["y"]), (0, ["g"])]),
+            "memo_next_numbers": [(0xFFFF, ["x"]), (0xFFFE, ["y"]), (0, ["g"])],
             # a header extension passed over before the data block
-            "extension": ([head(18 + 6 + 4 + len(record), 2, 16) + bytes(6) + m.be32(len(record)) +
-                           record, good], [(2, ["abc"]), (0, ["g"])]),
+            "memo_extension": [(2, ["abc"]), (0, ["g"])],
             # the payload ends inside item 2's data block: its header counts, item 3 is gone
-            "cut in a block": ([good, m.memo_item(record, 3)[:-2]], [(0, ["g"]), (3, None), None]),
+            "memo_cut_in_block": [(0, ["g"]), (3, None), None],
             # the payload ends inside item 2's header
-            "cut in a header": ([good, m.memo_item(record, 3)[:12]], [(0, ["g"]), None, None]),
+            "memo_cut_in_header": [(0, ["g"]), None, None],
         }
-        for name, (segments, expected) in cases.items():
-            with self.subTest(name):
-                count = len(expected)
-                memo = m.cmem(m.memo_root(count, "ASCII", b"", b"", bytes(4 * count)), segments)
-                code, objs, _ = run_json("--raw", self.movie("s.avi", m.movie(memo=memo)))
+        for movie, expected in cases.items():
+            with self.subTest(movie):
+                code, objs, _ = run_json("--raw", self.movie("s.avi", movie))
                 self.assertEqual(code, 0)
                 got = [(i["NextItem"], i["Fields"]) if i["Found"] else None
                        for i in objs[0]["Memo"]["Items"]]
@@ -473,18 +442,14 @@ class MemoChains(TempDirTest):
     def test_nothing_of_one_movie_reaches_the_next(self):
         # The second memo's root ends inside its first text: the text keeps its
         # declared length and the item table is never read.
-        body = m.be16(2) + m.CODES["ASCII"] + b"\0\0" + m.be16(40 + 2) + b"cut"
-        cut = m.movie(memo=m.cmem(m.segment(body)))
-        paths = [self.movie("a.avi", m.full_movie(1)), self.movie("b.avi", cut)]
+        paths = [self.movie("a.avi", "full_0001"), self.movie("b.avi", "memo_root_cut")]
         _, objs, _ = run_json("--raw", "-j", "1", *paths)
         memo_obj = objs[1]["Memo"]
         self.assertEqual(memo_obj["Text1Hex"], " ".join(["00"] * 40))
         self.assertEqual([(i["Primary"], i["Secondary"]) for i in memo_obj["Items"]], [(0, 0)] * 2)
 
     def test_oversized_item_is_an_error(self):
-        bad_item = m.segment(m.be32(500) + b"BARCODE_2D_DATA,1,1,x")
-        memo = m.cmem(m.memo_root(1, "ASCII", b"", b""), [bad_item])
-        code, objs, err = run_json(self.movie("bad.avi", m.movie(memo=memo)))
+        code, objs, err = run_json(self.movie("bad.avi", "memo_oversized_item"))
         self.assertEqual(code, 1)
         self.assertEqual(objs[0]["Error"], "a memo item declares more bytes than it holds")
 
@@ -495,7 +460,7 @@ class ProgressLine(TempDirTest):
 
     def run_held_up(self, stderr_is_terminal, *args):
         import pty
-        good = self.movie("a.avi", m.full_movie())
+        good = self.movie("a.avi", "full_0000")
         fifo = os.path.join(self.dir, "slow.avi")
         os.mkfifo(fifo)
         master, slave = pty.openpty() if stderr_is_terminal else os.pipe()
@@ -565,7 +530,7 @@ class CommandLine(unittest.TestCase):
 
 class PythonExample(TempDirTest):
     def test_ctypes_example_prints_the_shooting_information(self):
-        path = self.movie("full.avi", m.full_movie(5))
+        path = self.movie("full.avi", "full_0005")
         script = os.path.join(SOURCE, "examples", "shooting_info.py")
         p = subprocess.run([sys.executable, script, path], stdout=subprocess.PIPE,
                            stderr=subprocess.PIPE, env={**os.environ, "AVIMEMO_LIBRARY": LIBRARY},
@@ -588,10 +553,12 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--tool", required=True)
     parser.add_argument("--library", required=True)
+    parser.add_argument("--dump-fixtures", required=True)
     parser.add_argument("--source", required=True)
     args, rest = parser.parse_known_args()
     TOOL, LIBRARY, SOURCE = (os.path.abspath(args.tool), os.path.abspath(args.library),
                              os.path.abspath(args.source))
+    MOVIES.update(m.load(os.path.abspath(args.dump_fixtures)))
     unittest.main(argv=[sys.argv[0], *rest], verbosity=2)
 
 

@@ -5,6 +5,7 @@ every character code (the Win32 conversion functions against iconv) and a
 broken one.
 
     wine_check.py --exe build-win32/avimemo.exe --tool build/tools/cli/avimemo
+                  --dump-fixtures build/tests/dump_fixtures
                   --wine-run tests/host/wine_run.sh --prefix PREFIX --source .
 """
 import argparse
@@ -43,7 +44,7 @@ def without_paths(objects):
 
 def main():
     parser = argparse.ArgumentParser()
-    for name in ("--exe", "--tool", "--wine-run", "--prefix", "--source"):
+    for name in ("--exe", "--tool", "--dump-fixtures", "--wine-run", "--prefix", "--source"):
         parser.add_argument(name, required=True)
     a = parser.parse_args()
     if not os.path.exists(a.exe):
@@ -53,22 +54,16 @@ def main():
         return SKIPPED
     failures = 0
     sample = os.path.join(os.path.abspath(a.source), "samples", "sample.avi")
+    movies = m.load(os.path.abspath(a.dump_fixtures))
     with tempfile.TemporaryDirectory() as d:
         if not os.path.exists(sample):
-            sample = m.write(os.path.join(d, "sample.avi"), m.full_movie())
-        texts = {
-            "ASCII": b"Harbour",
-            "8859-1": b"caf\xe9",
-            "S-JIS": "港の夜明け".encode("cp932") + b"\x82",
-            "JIS": "港の夜明け".encode("iso2022_jp") + b"\x1b(I1\x1b(B",
-            "UNICODE": b"\xff\xfe" + "Grüße".encode("utf-16-le"),
-            "other": b"caf\xe9",
-        }
-        files = [sample]
-        for k, (code, raw) in enumerate(texts.items()):
-            files.append(m.write(os.path.join(d, "code%d.avi" % k),
-                                 m.movie(date=b"Sat May 14 09:30:00 2011\n", comment=(code, raw))))
-        files.append(m.write(os.path.join(d, "broken.avi"), m.full_movie()[:-5]))
+            sample = m.write(os.path.join(d, "sample.avi"), movies["full_0000"])
+        # A comment in each code (the Shift_JIS one ends in a lone lead byte,
+        # the JIS one in half-width katakana) and a ctime date.
+        codes = ["ctime_ascii", "ctime_8859_1", "ctime_sjis", "ctime_jis", "ctime_unicode",
+                 "ctime_other"]
+        files = [sample] + [m.write(os.path.join(d, name + ".avi"), movies[name]) for name in codes]
+        files.append(m.write(os.path.join(d, "broken.avi"), movies["full_0000"][:-5]))
 
         want = native(a.tool, sample)
         got = under_wine(a, sample)

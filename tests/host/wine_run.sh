@@ -2,8 +2,10 @@
 # Runs the Windows test host under Wine, in a Wine prefix of its own inside
 # the build tree, with no window, no network installers and no debug output.
 #
-#   wine_run.sh prepare PREFIX FIXTURES   make the prefix (once) and write the
-#                                         fixture movies and expectations
+#   wine_run.sh prepare PREFIX FIXTURES DUMP_FIXTURES
+#                                         make the prefix (once) and write the
+#                                         fixture movies (DUMP_FIXTURES --host)
+#                                         and their expectations
 #   wine_run.sh run PREFIX EXE ARGS...    run EXE; absolute paths among ARGS
 #                                         are handed over as Z: paths
 #   wine_run.sh finish PREFIX             stop the prefix's Wine server
@@ -31,9 +33,11 @@ wine_env() {
 now_ms() { date +%s%3N; }
 
 prepare() {
-  local prefix=$1 fixtures=$2 start end
+  local prefix=$1 fixtures=$2 dump_fixtures=$3 start end
   wine_env "$prefix"
-  python3 "$here/make_fixtures.py" "$fixtures"
+  [[ -x $dump_fixtures ]] ||
+    die "no dump_fixtures at '$dump_fixtures' (the native tree builds it with its tests)"
+  python3 "$here/make_fixtures.py" "$dump_fixtures" "$fixtures"
   if [[ -f $WINEPREFIX/.avimemo-ready ]]; then
     echo "wine prefix $WINEPREFIX is ready"
     return 0
@@ -79,8 +83,8 @@ finish() {
 }
 
 case "${1:-}" in
-  prepare) [[ $# -eq 3 ]] || die "usage: $0 prepare PREFIX FIXTURES"; prepare "$2" "$3" ;;
+  prepare) [[ $# -eq 4 ]] || die "usage: $0 prepare PREFIX FIXTURES DUMP_FIXTURES"; prepare "$2" "$3" "$4" ;;
   run) [[ $# -ge 3 ]] || die "usage: $0 run PREFIX EXE ARGS..."; shift; run "$@" ;;
   finish) [[ $# -eq 2 ]] || die "usage: $0 finish PREFIX"; finish "$2" ;;
-  *) die "usage: $0 prepare PREFIX FIXTURES | run PREFIX EXE ARGS... | finish PREFIX" ;;
+  *) die "usage: $0 prepare PREFIX FIXTURES DUMP_FIXTURES | run PREFIX EXE ARGS... | finish PREFIX" ;;
 esac

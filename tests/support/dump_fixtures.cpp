@@ -1,20 +1,38 @@
-// Writes every movie of the fixture catalogue to DIR/<name>.avi, e.g. as the
-// seed corpus of a fuzzer:  dump_fixtures DIR
+// Writes a set of test movies to DIR/<name>.avi:
+//   dump_fixtures DIR          the fixture catalogue (fuzz seeds, the DLL
+//                              against the native library)
+//   dump_fixtures --tool DIR   the avimemo tool's test movies (tests/cli)
+//   dump_fixtures --host DIR   the Windows test host's movies (tests/host)
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <string>
 
 #include "fixtures.h"
 
+namespace {
+
+// The ffmpeg movie the host's set is partly built from, in the source tree.
+std::string FfmpegMovie() {
+  return std::string(AVIMEMO_SOURCE_DIR) + "/tests/fixtures/ffmpeg/artist_host_test.avi";
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: dump_fixtures DIR\n");
+  const std::string set = argc == 3 ? argv[1] : "";
+  if (!(argc == 2 || (argc == 3 && (set == "--tool" || set == "--host")))) {
+    std::fprintf(stderr, "usage: dump_fixtures [--tool | --host] DIR\n");
     return 2;
   }
   try {
-    std::filesystem::path dir = argv[1];
+    std::filesystem::path dir = argv[argc - 1];
     std::filesystem::create_directories(dir);
-    for (const avimemo_test::NamedFixture& f : avimemo_test::AllFixtures()) {
+    const std::vector<avimemo_test::NamedFixture> movies =
+        set == "--tool"   ? avimemo_test::ToolFixtures()
+        : set == "--host" ? avimemo_test::HostFixtures(riffkit::ReadFile(FfmpegMovie()))
+                          : avimemo_test::AllFixtures();
+    for (const avimemo_test::NamedFixture& f : movies) {
       riffkit::WriteFile((dir / (f.name + ".avi")).string(), f.bytes);
     }
   } catch (const std::exception& e) {

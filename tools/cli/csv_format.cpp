@@ -1,30 +1,31 @@
 // --csv: a header row, then one row per input with the scalar values.
+#include <iterator>
+
 #include "codec.h"
+#include "csv_cell.h"
 #include "report_format.h"
 #include "report_values.h"
-#include "utf8.h"
 
 namespace avimemo_cli {
 
 namespace {
 
-const char* const kColumns[] = {"SourceFile", "DateTimeOriginal", "DateTimeText", "Artist",
-                                "GPSLatitude", "GPSLongitude",   "UserComment",  "MemoText1",
-                                "MemoText2",  "Error"};
+// A column: its name in the header row and its value for a movie.  A movie
+// that could not be read has only the values of the columns shownUnread (its
+// path and why); its other cells are empty.
+struct Column {
+  const char* name;
+  std::string (*value)(const MovieInfo& movie);
+  bool shownUnread;
+};
 
-// RFC 4180 quoting where a value needs it.  Values are made Printable first,
-// so a row is always one line.
-std::string Cell(const std::string& utf8) {
-  std::string value = Printable(RepairUtf8(utf8));
-  bool quote = value.find_first_of(",\"") != std::string::npos ||
-               (!value.empty() && (value.front() == ' ' || value.back() == ' '));
-  if (!quote) return value;
-  std::string out = "\"";
-  for (char c : value) {
-    if (c == '"') out += '"';
-    out += c;
-  }
-  return out + "\"";
+std::string DateTimeOriginal(const MovieInfo& movie) {
+  LocalDateTime when;
+  return ShootingDate(movie, when) ? FormatIso8601(when) : std::string();
+}
+
+std::string Untagged(bool has, const std::string& bytes) {
+  return has ? DecodeUntaggedText(bytes) : std::string();
 }
 
 std::string Degrees(const MovieInfo& movie, const GpsAxis& axis) {
@@ -32,35 +33,45 @@ std::string Degrees(const MovieInfo& movie, const GpsAxis& axis) {
   return movie.hasGps && DecimalDegrees(axis, degrees) ? FormatDecimal(degrees) : std::string();
 }
 
+std::string Comment(const MovieInfo& movie) {
+  return movie.hasComment ? CommentText(movie).text : std::string();
+}
+
+std::string MemoText(const MovieInfo& movie, const std::string& bytes) {
+  return movie.hasMemo ? DecodeCameraText(bytes, movie.memo.charCode).text : std::string();
+}
+
+const Column kColumns[] = {
+    {"SourceFile", [](const MovieInfo& m) { return PathToUtf8(m.path); }, true},
+    {"DateTimeOriginal", DateTimeOriginal, false},
+    {"DateTimeText", [](const MovieInfo& m) { return Untagged(m.hasDate, m.dateText); }, false},
+    {"Artist", [](const MovieInfo& m) { return Untagged(m.hasArtist, m.artist); }, false},
+    {"GPSLatitude", [](const MovieInfo& m) { return Degrees(m, m.latitude); }, false},
+    {"GPSLongitude", [](const MovieInfo& m) { return Degrees(m, m.longitude); }, false},
+    {"UserComment", Comment, false},
+    {"MemoText1", [](const MovieInfo& m) { return MemoText(m, m.memo.text1); }, false},
+    {"MemoText2", [](const MovieInfo& m) { return MemoText(m, m.memo.text2); }, false},
+    {"Error", [](const MovieInfo& m) { return m.ok ? std::string() : m.error; }, true},
+};
+
+// One line: cell(column) for each column, in order, joined by commas.
+template <typename CellOf>
+std::string Row(CellOf cell) {
+  std::string row;
+  for (size_t k = 0; k < std::size(kColumns); ++k) row += (k ? "," : "") + cell(kColumns[k]);
+  return row + "\n";
+}
+
 class CsvFormat : public ReportFormat {
  public:
   std::string Begin() override {
-    std::string row;
-    for (const char* c : kColumns) row += (row.empty() ? "" : ",") + std::string(c);
-    return row + "\n";
+    return Row([](const Column& c) { return std::string(c.name); });
   }
 
   std::string Movie(const MovieInfo& movie) override {
-    std::string cells[10];
-    cells[0] = PathToUtf8(movie.path);
-    if (!movie.ok) {
-      cells[9] = movie.error;
-    } else {
-      LocalDateTime when;
-      if (ShootingDate(movie, when)) cells[1] = FormatIso8601(when);
-      if (movie.hasDate) cells[2] = DecodeUntaggedText(movie.dateText);
-      if (movie.hasArtist) cells[3] = DecodeUntaggedText(movie.artist);
-      cells[4] = Degrees(movie, movie.latitude);
-      cells[5] = Degrees(movie, movie.longitude);
-      if (movie.hasComment) cells[6] = CommentText(movie).text;
-      if (movie.hasMemo) {
-        cells[7] = DecodeCameraText(movie.memo.text1, movie.memo.charCode).text;
-        cells[8] = DecodeCameraText(movie.memo.text2, movie.memo.charCode).text;
-      }
-    }
-    std::string row;
-    for (int k = 0; k < 10; ++k) row += (k ? "," : "") + Cell(cells[k]);
-    return row + "\n";
+    return Row([&](const Column& c) {
+      return movie.ok || c.shownUnread ? CsvCell(c.value(movie)) : std::string();
+    });
   }
 };
 

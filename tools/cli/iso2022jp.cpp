@@ -30,6 +30,21 @@ void JisToShiftJis(uint8_t j1, uint8_t j2, uint8_t out[2]) {
   out[1] = static_cast<uint8_t>(s2);
 }
 
+// A pair the character set has no character for is one U+FFFD: the
+// platform's conversion would replace only its first byte and read the
+// second as a character of its own, one the text never held.
+void AppendKanji(uint8_t j1, uint8_t j2, std::string& out) {
+  uint8_t sjis[2];
+  JisToShiftJis(j1, j2, sjis);
+  std::string one;
+  DecodeBytes(Codec::ShiftJis, sjis, 2, one);
+  size_t pos = 0;
+  if (!one.empty() && NextCodePoint(one, pos) != kReplacementChar && pos == one.size())
+    out += one;
+  else
+    AppendCodePoint(out, kReplacementChar);
+}
+
 void AppendKana(uint8_t jis, std::string& out) {
   const uint8_t sjis = static_cast<uint8_t>(jis + 0x80);  // A1-DF in Shift_JIS
   DecodeBytes(Codec::ShiftJis, &sjis, 1, out);
@@ -119,9 +134,7 @@ std::string DecodeIso2022Jp(const std::string& bytes) {
         break;
       case Mode::Kanji:
         if (k + 1 < n && IsJisByte(p[k + 1])) {
-          uint8_t sjis[2];
-          JisToShiftJis(b, p[k + 1], sjis);
-          DecodeBytes(Codec::ShiftJis, sjis, 2, out);
+          AppendKanji(b, p[k + 1], out);
           k += 2;
         } else {
           AppendCodePoint(out, kReplacementChar);

@@ -23,3 +23,10 @@ if(TARGET avimemo_cli)
   set_tests_properties(csharp_readme PROPERTIES TIMEOUT 600)
 endif()
 set_tests_properties(header_matrix example_wide_names PROPERTIES TIMEOUT 300)
+# Python and Mono load the library into a process that is not instrumented:
+# like the tool's tests (label cli), the sanitizer run gives them the
+# sanitizer runtime first (scripts/sanitize.sh).
+set_tests_properties(example_wide_names PROPERTIES LABELS "cli;host")
+if(TARGET avimemo_cli)
+  set_tests_properties(csharp_readme PROPERTIES LABELS "cli;host")
+endif()

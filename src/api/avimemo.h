@@ -26,8 +26,8 @@
  *  - The movie is opened for reading only, letting other programs read,
  *    write, rename and delete it meanwhile (on Windows FILE_SHARE_READ,
  *    _WRITE and _DELETE), so a movie that another program is still writing
- *    can be read.  A path that names no regular file (a directory, a pipe,
- *    a device) opens nothing, at once.
+ *    can be read.  On Windows a path that names no file on a disk (a
+ *    directory, a pipe, a device) opens nothing, at once.
  *  - Texts are copied as bytes in the character code that the file names, up
  *    to a fixed cap, and NO terminating NUL is added: a caller that wants a C
  *    string zero-fills its buffer first and reads at most the cap.

@@ -31,7 +31,7 @@ list(GET _subsystem_parts 1 _minor)
 # cmake/mingw-common.cmake), its runtime linked in statically; its entry
 # gives back what that runtime keeps per load (src/core/runtime_release_win32.cpp).
 set(_launcher ${CMAKE_CURRENT_LIST_DIR}/win32-thread-model.sh)
-foreach(target avimemo_objects avimemo)
+foreach(target avimemo_objects avimemo_seam_objects avimemo)
   set_target_properties(${target} PROPERTIES
     C_COMPILER_LAUNCHER "sh;${_launcher}" CXX_COMPILER_LAUNCHER "sh;${_launcher}")
 endforeach()

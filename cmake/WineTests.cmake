@@ -19,8 +19,11 @@ endif()
 # libavimemo.so only; its Windows build is made in the cross tree.
 add_executable(corpus_dump ${CMAKE_CURRENT_SOURCE_DIR}/tests/host/corpus_dump.c)
 target_link_libraries(corpus_dump PRIVATE avimemo)
+# Linked as C++: the library is C++, and under clang's sanitizers only the
+# C++ driver brings the runtime parts that C++ code needs (UBSan's vptr
+# checks); gcc's driver brings them either way.
 set_target_properties(corpus_dump PROPERTIES C_STANDARD 11 C_STANDARD_REQUIRED ON
-                                             C_EXTENSIONS OFF)
+                                             C_EXTENSIONS OFF LINKER_LANGUAGE CXX)
 
 set(AVIMEMO_WIN32_DIR "" CACHE PATH
     "Built 32-bit Windows cross tree whose avimemo.dll the Wine tests check (empty: none)")

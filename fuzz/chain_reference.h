@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "memo/barcode_chain.h"
+#include "api/barcode_chain.h"
 
 namespace avimemo_fuzz {
 

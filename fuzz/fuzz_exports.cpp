@@ -2,7 +2,8 @@
 // exactly their documented sizes on the heap, so that AddressSanitizer sees
 // any byte written or read outside them.  Beside the buffers, the promises
 // of the public header that a host relies on are checked and a broken one
-// aborts.
+// aborts.  Last, the tool's memo listing is compared with the walks it
+// stands for.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -10,7 +11,9 @@
 #include <vector>
 
 #include "avimemo.h"
+#include "api/memo_listing.h"
 #include "chain_reference.h"
+#include "listing_reference.h"
 #include "memory_file.h"
 
 namespace {
@@ -142,6 +145,17 @@ void BarcodeChain(avimemo_fuzz::MemoryFile& file, uint16_t first, uint32_t capac
   Require(std::memcmp(refBuffer.get(), buffer.get(), capacity) == 0);
 }
 
+// The listing keeps its buffers from one input to the next, as the tool
+// keeps them from one movie to the next: nothing of one may show in another.
+void MemoListing() {
+  static avimemo::MemoListing listing;
+  const avimemo::Status st = avimemo::ListMemo(kPath, listing);
+  // The walks cost the square of the items; long memos are left to the
+  // unit tests.
+  if (listing.itemCount > 32) return;
+  Require(avimemo_fuzz::Compare(listing, st, avimemo_fuzz::ListMemoByWalks(kPath)).empty());
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -162,5 +176,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   BarcodeChain(file, 1, 4096, 0, false);
   BarcodeChain(file, static_cast<uint16_t>(1 + knob2 % 4), 1 + knob % 64, knob2 % 6, true);
   BarcodeChain(file, 2, 0, 0, false);
+  MemoListing();
   return 0;
 }

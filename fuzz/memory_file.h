@@ -9,6 +9,7 @@
 
 #include "core/file.h"
 #include "core/walker.h"
+#include "test_seams.h"
 
 namespace avimemo_fuzz {
 

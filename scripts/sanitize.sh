@@ -6,8 +6,8 @@
 #
 #   bash scripts/sanitize.sh [CTEST ARGS...]
 #
-# Environment: ASAN_BUILD (build-asan), CC/CXX (default gcc/g++: its
-# sanitizer runtimes also serve the C programs that link the C++ library).
+# Environment: ASAN_BUILD (build-asan), CC/CXX (default gcc/g++; clang and
+# clang++ build and run the same suite).
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -28,7 +28,11 @@ ctest --test-dir "$build" --output-on-failure -j"$(nproc)" -LE cli "$@" || statu
 # The tool's tests also load the library into Python (ctypes), which is not
 # instrumented: the runtime has to be loaded first, and the interpreter's
 # own allocations are none of ours to count as leaks.
-runtime=$("${CC:-gcc}" -print-file-name=libasan.so)
+if "${CC:-gcc}" --version | grep -q clang; then
+  runtime=$("${CC:-gcc}" -print-file-name="libclang_rt.asan-$(uname -m).so")
+else
+  runtime=$("${CC:-gcc}" -print-file-name=libasan.so)
+fi
 if [[ $runtime == /* ]]; then
   LD_PRELOAD=$runtime ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 \
     ctest --test-dir "$build" --output-on-failure -L cli "$@" || status=1

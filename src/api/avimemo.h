@@ -37,9 +37,10 @@
  *    removes the arguments; on x64 the one convention there is), are exported
  *    by undecorated name and by ordinal (see the table at the end), take
  *    only pointers and 32-bit integers and return a 32-bit integer.
- *  - Threads: the library keeps no shared mutable state (its GPS record is
- *    one per thread and is reset by each GetAVIMemoFileInfo call), so hosts
- *    may call it from several threads at once, each call on its own buffers.
+ *  - Threads: the library keeps no mutable state outside a call (the GPS
+ *    position belongs to the walk of one GetAVIMemoFileInfo call and starts
+ *    at zeros), so hosts may call it from several threads at once, each call
+ *    on its own buffers.
  *
  * Binary layouts of ShootingInfo and MemoItemEntry are part of the interface
  * and are checked at compile time below.

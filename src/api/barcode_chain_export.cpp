@@ -1,7 +1,7 @@
 // GetAVIZMetaRootFileBC, GetAVIZMetaRootFileBCEx and their wide twins: a chain
 // of barcode items joined into one block of NUL-separated strings.
 #include "api/avimemo.h"
-#include "memo/barcode_chain.h"
+#include "api/barcode_chain.h"
 
 using namespace avimemo;
 

@@ -2,6 +2,7 @@
 #include <type_traits>
 
 #include "api/avimemo.h"
+#include "api/movie_readers.h"
 #include "chunks/user_comment.h"
 #include "core/walker.h"
 
@@ -18,7 +19,7 @@ int32_t ReadComment(const MoviePath& path, int16_t* charCode, char* text) {
   MakeRequest(request, "ucmt", REQ_UCMT, &target);
   // The comment reaches the caller only through the reader; a walk that
   // fails leaves the caller's variables as they were.
-  ScanAviFile(path, &request, 1);
+  ScanAviFile(path, &request, 1, MovieWalk());
   return 0;
 }
 

@@ -3,10 +3,11 @@
 #include <cstring>
 
 #include "api/avimemo.h"
-#include "api/host_copy.h"
+#include "api/movie_readers.h"
 #include "chunks/gps.h"
 #include "chunks/header_list.h"
 #include "chunks/maker_note.h"
+#include "core/host_copy.h"
 #include "core/walker.h"
 
 using namespace avimemo;
@@ -57,12 +58,13 @@ int32_t ReadShootingInfo(const MoviePath& path, ShootingInfo* info) {
   MakeRequest(requests[1], "IDIT", REQ_IDIT, date);
   MakeRequest(requests[2], "IART", REQ_IART, artist);
 
-  // The position returned is one this walk read, or zeros: never a position
-  // left behind by an earlier movie.
-  GpsRecord& gps = ThreadGpsRecord();
-  gps = GpsRecord();
+  // The position returned is one this walk read, or zeros: the record is
+  // the walk's own, so no earlier call's movie can show through.
+  GpsRecord gps = {};
+  ReaderContext context;
+  context.gps = &gps;
 
-  Status st = ScanAviFile(path, requests, 3);
+  Status st = ScanAviFile(path, requests, 3, MovieWalk(&context));
   if (st != ST_OK) return st;
 
   DecodeDate(date, info);

@@ -1,6 +1,7 @@
 // GetAVIZMetaRootFile, GetAVIZMetaRootFileEx and their wide twins: the memo
 // root record.
 #include "api/avimemo.h"
+#include "api/movie_readers.h"
 #include "core/walker.h"
 #include "memo/memo_root.h"
 
@@ -21,7 +22,7 @@ int32_t ReadRoot(const MoviePath& path, uint16_t* itemCount, int16_t* charCode,
                            entryCapacity};
   ChunkRequest request;
   MakeRequest(request, "cmem", REQ_MEMO_ROOT, &target);
-  ScanAviFile(path, &request, 1);
+  ScanAviFile(path, &request, 1, MovieWalk());
   return 0;
 }
 

@@ -2,7 +2,7 @@
 #include <cstring>
 
 #include "api/avimemo.h"
-#include "api/host_copy.h"
+#include "core/host_copy.h"
 
 extern "C" AVIMEMO_API int32_t AVIMEMO_CALL GetAVIZMetaStringInfo(const char* block,
                                                                   const uint16_t* blockLength,

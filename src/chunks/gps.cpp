@@ -7,8 +7,6 @@
 namespace avimemo {
 namespace {
 
-thread_local GpsRecord g_gps;
-
 constexpr uint16_t kLatitudeRef = 19;
 constexpr uint16_t kLatitude = 20;
 constexpr uint16_t kLongitudeRef = 21;
@@ -26,8 +24,6 @@ void StoreRationals(const uint8_t* payload, uint32_t size, uint32_t payloadStart
 }
 
 }  // namespace
-
-GpsRecord& ThreadGpsRecord() { return g_gps; }
 
 void DecodeGpsDirectory(const uint8_t* payload, uint32_t size, uint32_t payloadStart,
                         GpsRecord& record) {
@@ -54,7 +50,8 @@ void DecodeGpsDirectory(const uint8_t* payload, uint32_t size, uint32_t payloadS
   }
 }
 
-Status ReadGpsChunk(CFile& file, uint32_t* chunkRemaining, uint32_t* riffRemaining) {
+Status ReadGpsChunk(CFile& file, uint32_t* chunkRemaining, uint32_t* riffRemaining,
+                    GpsRecord& record) {
   uint8_t field[5];
   Status st = ReadField4(file, field, riffRemaining, chunkRemaining);
   if (st != ST_OK) return st;
@@ -65,7 +62,7 @@ Status ReadGpsChunk(CFile& file, uint32_t* chunkRemaining, uint32_t* riffRemaini
   ScratchBuffer payload;
   st = ReadPayload(file, m, payload, chunkRemaining, riffRemaining);
   if (st != ST_OK) return st;
-  DecodeGpsDirectory(payload.data(), m, payloadStart, g_gps);
+  DecodeGpsDirectory(payload.data(), m, payloadStart, record);
   return ST_OK;
 }
 

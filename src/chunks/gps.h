@@ -15,11 +15,11 @@ struct GpsRecord {
   uint32_t longitude[6];
 };
 
-// The position that walks of this thread have read; GetAVIMemoFileInfo
-// clears it before its walk.
-GpsRecord& ThreadGpsRecord();
-
-Status ReadGpsChunk(CFile& file, uint32_t* chunkRemaining, uint32_t* riffRemaining);
+// The three-argument form, and the record that the directory's entries are
+// stored into: the walk's own, which keeps what an earlier "sgps" sub-chunk
+// of the same walk stored for the tags this one lacks.
+Status ReadGpsChunk(CFile& file, uint32_t* chunkRemaining, uint32_t* riffRemaining,
+                    GpsRecord& record);
 
 // Decodes a GPS payload already in memory (payloadStart: the low 32 bits of
 // the payload's file position) into record.  Reads nothing outside the size

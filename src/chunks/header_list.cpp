@@ -1,8 +1,7 @@
 #include "chunks/header_list.h"
 
-#include "api/host_copy.h"
-#include "chunks/payload.h"
 #include "core/byte_order.h"
+#include "core/host_copy.h"
 #include "core/stream.h"
 
 namespace avimemo {
@@ -25,8 +24,9 @@ bool IsSized(const ListTags& tags, const uint8_t* tag) {
   return false;
 }
 
-// Reads the wanted chunk into the request's target.  Returns ST_OK with
-// *served false when the chunk does not fit in what is left of the list.
+// Reads the wanted chunk into the request's target and counts the request
+// served.  A chunk that does not fit in what is left of the list is not
+// read: ST_OK with the request unserved and the target untouched.
 Status ReadWanted(CFile& file, void* target, uint32_t* chunkRemaining, uint32_t* riffRemaining,
                   uint32_t* pendingRequests) {
   if (4 > *chunkRemaining) return ST_OK;

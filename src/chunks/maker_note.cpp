@@ -1,7 +1,7 @@
 #include "chunks/maker_note.h"
 
-#include "api/host_copy.h"
-#include "chunks/payload.h"
+#include "chunks/take_sub_chunk.h"
+#include "core/host_copy.h"
 
 namespace avimemo {
 

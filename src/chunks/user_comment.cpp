@@ -1,8 +1,8 @@
 #include "chunks/user_comment.h"
 
-#include "api/host_copy.h"
 #include "chunks/char_code.h"
-#include "chunks/payload.h"
+#include "chunks/take_sub_chunk.h"
+#include "core/host_copy.h"
 
 namespace avimemo {
 

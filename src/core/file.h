@@ -1,9 +1,9 @@
 // The one file access of the library: an unbuffered, read-only file whose
 // operations are virtual so that tests can derive from it to count them or to
-// make them fail.  One Read is one read of the operating system.  On a
-// regular file a Seek only moves the position the object keeps (the next
-// read is made at it), so passing over a chunk costs no system call; on
-// anything else it is one seek of the operating system.
+// make them fail.  One Read is one read of the operating system.  A Seek is
+// one seek of the operating system, except on a regular file under POSIX:
+// there it only moves the position the object keeps (the next read is a
+// pread at it), so passing over a chunk costs no system call.
 #pragma once
 
 #include <cstdint>

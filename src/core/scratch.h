@@ -1,5 +1,6 @@
-// Every scratch allocation of the library goes through here, so that a test
-// can make the k-th one fail and can measure what a call holds at its peak.
+// Every scratch allocation of the library goes through here: payload buffers
+// live only for the reader that reads them.  Test builds link their own
+// ScratchAlloc and ScratchFree, which count blocks and can make one fail.
 #pragma once
 
 #include <cstddef>
@@ -34,17 +35,5 @@ class ScratchBuffer {
  private:
   uint8_t* data_ = nullptr;
 };
-
-// Test hooks, per thread.
-struct ScratchStats {
-  uint64_t allocations = 0;  // calls of ScratchAlloc that succeeded
-  uint64_t live = 0;         // blocks not yet released
-  uint64_t bytesLive = 0;
-  uint64_t bytesPeak = 0;    // the largest bytesLive seen
-};
-// Makes the allocation numbered failAt (1 = the next one) fail; 0 turns the
-// failure off.  Resets the statistics.
-void ScratchTestReset(uint64_t failAt);
-const ScratchStats& ScratchTestStats();
 
 }  // namespace avimemo

@@ -14,7 +14,4 @@ constexpr Status ST_ALLOC_FAILED = 16;
 constexpr Status ST_BAD_SIZE = 21;
 constexpr Status ST_NOT_AVI = 37;
 
-// A short name of a status for people ("ok", "file ends inside a chunk", ...).
-const char* StatusName(Status status);
-
 }  // namespace avimemo

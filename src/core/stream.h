@@ -4,6 +4,13 @@
 // Counter rule: a primitive debits only the riffRemaining it is handed; the
 // consumer debits its own chunk counter by the same count afterwards.  The
 // operation that meets a failure closes the file before it returns.
+//
+// The counters wrap by design.  They are unsigned 32-bit and debited with
+// no range test: a size larger than what is left makes a counter wrap to a
+// large value, and the walk goes on until a read comes up short, a tag is
+// unknown or every request is served.  Results depend on exactly that (a
+// list shorter than its type seeks far ahead and fails at the next read), so
+// a check that stops a counter at zero changes what the library returns.
 #pragma once
 
 #include <cstdint>

@@ -2,27 +2,17 @@
 
 #include <cstring>
 
-#include "chunks/gps.h"
-#include "chunks/header_list.h"
-#include "chunks/maker_note.h"
-#include "chunks/skipped_chunks.h"
-#include "chunks/user_comment.h"
 #include "core/byte_order.h"
 #include "core/stream.h"
-#include "memo/memo_chain_cache.h"
-#include "memo/memo_chunk.h"
-#include "memo/memo_item.h"
 
 namespace avimemo {
 namespace {
-
-thread_local WalkFileHook g_fileHook = nullptr;
-thread_local void* g_fileHookContext = nullptr;
 
 // Everything one walk keeps; none of it outlives the call.
 struct Walk {
   CFile& file;
   const ChunkRequest* requests;
+  const WalkOptions& options;
   uint32_t riffRemaining = 0;
   uint32_t chunkRemaining = 0;
   uint32_t pendingRequests = 0;
@@ -35,13 +25,14 @@ struct Walk {
   uint32_t iartRequests = 0;
   uint32_t listKindsPending = 0;
   uint32_t privatePending = 0;
-  uint8_t tag[5] = {0, 0, 0, 0, 0};
-  // A barcode-chain walk (one item request alone) keeps where it met the
-  // memo sub-chunk here for the walks after it.
-  MemoChainCache* chain = nullptr;
+  // Every tag, size and list type is read into this area of 4 bytes and a NUL.
+  uint8_t field[5] = {0, 0, 0, 0, 0};
+  // Where this walk and the walks after it meet the memo sub-chunk, when
+  // the request list allows it; else null.
+  MemoChunkEntry* memoEntry = nullptr;
 
-  Walk(CFile& f, const ChunkRequest* r, uint32_t count)
-      : file(f), requests(r), pendingRequests(count) {}
+  Walk(CFile& f, const ChunkRequest* r, uint32_t count, const WalkOptions& o)
+      : file(f), requests(r), options(o), pendingRequests(count) {}
 };
 
 // When several requests share a kind, the later one wins.
@@ -59,36 +50,39 @@ void ClassifyRequests(Walk& w, uint32_t count) {
     }
   }
   w.listKindsPending = (w.iditRequests > 0 ? 1u : 0u) + (w.iartRequests > 0 ? 1u : 0u);
-  // Only then is everything before the memo sub-chunk the same in every
-  // walk of the chain: nothing there serves a request or depends on the item.
-  if (count == 1 && w.requests[0].kind == REQ_MEMO_ITEM)
-    w.chain = static_cast<const MemoItemTarget*>(w.requests[0].target)->chain;
+  // The memo entry is for a list of one memo request alone: then everything
+  // before the memo sub-chunk is the same in every walk that uses it, as
+  // nothing there serves a request.
+  const bool oneMemoRequest =
+      count == 1 && (w.requests[0].kind == REQ_MEMO_ROOT || w.requests[0].kind == REQ_MEMO_ITEM);
+  if (oneMemoRequest) w.memoEntry = w.options.memoEntry;
 }
 
-Status ReadField(Walk& w) { return ReadField4(w.file, w.tag, &w.riffRemaining, nullptr); }
+Status ReadFourBytes(Walk& w) { return ReadField4(w.file, w.field, &w.riffRemaining, nullptr); }
 
 // Hands a list to its reader when a request of its kind is pending, then
 // passes over whatever the reader left of it.
 Status WalkList(Walk& w) {
-  Status st = ReadField(w);
+  Status st = ReadFourBytes(w);
   if (st != ST_OK) return st;
-  uint32_t size = ReadLE32(w.tag);
+  uint32_t size = ReadLE32(w.field);
   if (w.listKindsPending == 0) return SkipBytes(w.file, size, &w.riffRemaining);
 
-  st = ReadField(w);
+  st = ReadFourBytes(w);
   if (st != ST_OK) return st;
   w.chunkRemaining = size - 4;
-  if (TagIs(w.tag, "hdrl") && w.iditRequests > 0) {
-    st = ReadHeaderList(w.file, w.iditIndex, w.requests, &w.chunkRemaining, &w.riffRemaining,
-                        &w.pendingRequests);
+  const ChunkReaders& readers = *w.options.readers;
+  if (TagIs(w.field, "hdrl") && w.iditRequests > 0) {
+    st = readers.headerList(w.file, w.iditIndex, w.requests, &w.chunkRemaining,
+                            &w.riffRemaining, &w.pendingRequests);
     if (st != ST_OK) return st;
     if (w.iditIndex != -1) {
       --w.iditRequests;
       --w.listKindsPending;
     }
-  } else if (TagIs(w.tag, "INFO") && w.iartRequests > 0) {
-    st = ReadInfoList(w.file, w.iartIndex, w.requests, &w.chunkRemaining, &w.riffRemaining,
-                      &w.pendingRequests);
+  } else if (TagIs(w.field, "INFO") && w.iartRequests > 0) {
+    st = readers.infoList(w.file, w.iartIndex, w.requests, &w.chunkRemaining, &w.riffRemaining,
+                          &w.pendingRequests);
     if (st != ST_OK) return st;
     if (w.iartIndex != -1) {
       --w.iartRequests;
@@ -98,61 +92,74 @@ Status WalkList(Walk& w) {
   return SkipBytes(w.file, w.chunkRemaining, &w.riffRemaining);
 }
 
-// Hands one private sub-chunk to its reader; an unknown sub-tag closes the
-// private area for the rest of the walk.
-Status DispatchPrivate(Walk& w) {
-  Status st;
-  if (TagIs(w.tag, "ucmt")) {
-    st = ReadUserComment(w.file, w.ucmtIndex, w.requests, &w.chunkRemaining, &w.riffRemaining,
-                         &w.pendingRequests);
-    if (st == ST_OK && w.ucmtIndex != -1) --w.privatePending;
-  } else if (TagIs(w.tag, "mnrt")) {
-    st = ReadMakerNote(w.file, w.mnrtIndex, w.requests, &w.chunkRemaining, &w.riffRemaining,
-                       &w.pendingRequests);
-    if (st == ST_OK && w.mnrtIndex != -1) --w.privatePending;
-  } else if (TagIs(w.tag, "cmem")) {
-    st = ReadMemoChunk(w.file, &w.memo, w.requests, &w.chunkRemaining, &w.riffRemaining,
-                       &w.pendingRequests);
-    if (st == ST_OK) {
-      if (w.memo.rootIndex != -1) --w.privatePending;
-      if (w.memo.itemIndex != -1) --w.privatePending;
-    }
-  } else if (TagIs(w.tag, "zdc2") || TagIs(w.tag, "thum")) {
-    st = SkipPrivateChunk(w.file, -1, nullptr, &w.chunkRemaining, &w.riffRemaining,
-                          &w.pendingRequests);
-  } else if (TagIs(w.tag, "sgps")) {
-    st = ReadGpsChunk(w.file, &w.chunkRemaining, &w.riffRemaining);
-  } else if (TagIs(w.tag, "egps")) {
-    st = SkipEvenSizedChunk(w.file, &w.chunkRemaining, &w.riffRemaining);
-  } else {
-    w.privatePending = 0;
-    st = ST_OK;
+// The reader of the sub-chunk whose tag is in w.field, or null.
+const SubChunkReader* FindSubChunkReader(const Walk& w) {
+  const ChunkReaders& readers = *w.options.readers;
+  for (uint32_t i = 0; i < readers.subChunkCount; ++i) {
+    if (TagIs(w.field, readers.subChunks[i].tag)) return &readers.subChunks[i];
   }
+  return nullptr;
+}
+
+// Hands one private sub-chunk to its reader with the requests of its kind,
+// and counts those as no longer pending in the private area, whatever the
+// reader found.  An unknown sub-tag closes the private area for the rest of
+// the walk.
+Status DispatchPrivate(Walk& w, const SubChunkReader* reader) {
+  if (reader == nullptr) {
+    w.privatePending = 0;
+    return ST_OK;
+  }
+  SubChunkCall call{w.file, -1, nullptr, nullptr, &w.chunkRemaining, &w.riffRemaining,
+                    &w.pendingRequests, w.options.context};
+  uint32_t handed = 0;
+  switch (reader->serves) {
+    case PrivateRequest::kNone: break;
+    case PrivateRequest::kUserComment: call.index = w.ucmtIndex; break;
+    case PrivateRequest::kMakerNote: call.index = w.mnrtIndex; break;
+    case PrivateRequest::kMemo:
+      call.memo = &w.memo;
+      handed = (w.memo.rootIndex != -1 ? 1u : 0u) + (w.memo.itemIndex != -1 ? 1u : 0u);
+      break;
+  }
+  if (reader->serves != PrivateRequest::kNone) call.requests = w.requests;
+  if (call.index != -1) handed = 1;
+  Status st = reader->read(call);
+  if (st == ST_OK) w.privatePending -= handed;
   return st;
 }
 
+// Keeps where the walk stands, at the size field of the memo sub-chunk
+// whose tag is in w.field, for the walks after it.
+void RememberMemoEntry(Walk& w, uint32_t remainder) {
+  MemoChunkEntry& e = *w.memoEntry;
+  e.known = true;
+  e.position = w.file.GetPosition();
+  std::memcpy(e.tag, w.field, sizeof e.tag);
+  e.riffRemaining = w.riffRemaining;
+  e.privateRemaining = remainder;
+  e.privatePending = w.privatePending;
+  e.pendingRequests = w.pendingRequests;
+}
+
 // The sub-chunks of the private area from the next tag on, or, with
-// tagRead, from the one whose tag is in w.tag.
+// tagRead, from the one whose tag is in w.field.
 Status WalkPrivateArea(Walk& w, uint32_t remainder, bool tagRead) {
   while (remainder != 0) {
     Status st;
     if (!tagRead) {
-      st = ReadField(w);
+      st = ReadFourBytes(w);
       if (st != ST_OK) return st;
       remainder -= 4;
     }
     tagRead = false;
     w.chunkRemaining = remainder;
-    if (w.chain != nullptr && !w.chain->entry.known && TagIs(w.tag, "cmem")) {
-      MemoChunkEntry& e = w.chain->entry;
-      e.known = true;
-      e.position = w.file.GetPosition();
-      e.riffRemaining = w.riffRemaining;
-      e.privateRemaining = remainder;
-      e.privatePending = w.privatePending;
-      e.pendingRequests = w.pendingRequests;
+    const SubChunkReader* reader = FindSubChunkReader(w);
+    if (w.memoEntry != nullptr && !w.memoEntry->known && reader != nullptr &&
+        reader->serves == PrivateRequest::kMemo) {
+      RememberMemoEntry(w, remainder);
     }
-    st = DispatchPrivate(w);
+    st = DispatchPrivate(w, reader);
     if (st != ST_OK) return st;
     remainder = w.chunkRemaining;
     if (w.privatePending == 0) return SkipBytes(w.file, remainder, &w.riffRemaining);
@@ -161,31 +168,31 @@ Status WalkPrivateArea(Walk& w, uint32_t remainder, bool tagRead) {
 }
 
 Status WalkJunk(Walk& w) {
-  Status st = ReadField(w);
+  Status st = ReadFourBytes(w);
   if (st != ST_OK) return st;
-  uint32_t remainder = ReadLE32(w.tag);
+  uint32_t remainder = ReadLE32(w.field);
   if (w.privatePending == 0) return SkipBytes(w.file, remainder, &w.riffRemaining);
   return WalkPrivateArea(w, remainder, false);
 }
 
 // resumeAtMemo: the walk stands at the memo sub-chunk's size field, as an
-// earlier walk of the chain left it (ResumeAtMemo); it goes on from there.
+// earlier walk left it (ResumeAtMemo); it goes on from there.
 Status WalkTopLevel(Walk& w, bool resumeAtMemo) {
   for (;;) {
     Status st;
     if (resumeAtMemo) {
       resumeAtMemo = false;
-      st = WalkPrivateArea(w, w.chain->entry.privateRemaining, true);
+      st = WalkPrivateArea(w, w.memoEntry->privateRemaining, true);
     } else {
-      st = ReadField(w);
+      st = ReadFourBytes(w);
       if (st != ST_OK) return st;
-      if (TagIs(w.tag, "LIST")) {
+      if (TagIs(w.field, "LIST")) {
         st = WalkList(w);
-      } else if (TagIs(w.tag, "JUNK")) {
+      } else if (TagIs(w.field, "JUNK")) {
         st = WalkJunk(w);
-      } else if (TagIs(w.tag, "idx1")) {
-        st = ReadField(w);
-        if (st == ST_OK) st = SkipBytes(w.file, ReadLE32(w.tag), &w.riffRemaining);
+      } else if (TagIs(w.field, "idx1")) {
+        st = ReadFourBytes(w);
+        if (st == ST_OK) st = SkipBytes(w.file, ReadLE32(w.field), &w.riffRemaining);
       } else {
         w.file.Close();
         return ST_NOT_AVI;
@@ -199,12 +206,12 @@ Status WalkTopLevel(Walk& w, bool resumeAtMemo) {
   }
 }
 
-// A later walk of a barcode chain goes straight to where the first one met
-// the memo sub-chunk, with the counters it had there, when the file is the
-// one that walk read.  Returns whether it did.
+// A later walk goes straight to where the first one met the memo sub-chunk,
+// with the counters it had there, when the file is the one that walk read.
+// Returns whether it did.
 bool ResumeAtMemo(Walk& w, Status* st) {
-  if (w.chain == nullptr) return false;
-  MemoChunkEntry& e = w.chain->entry;
+  if (w.memoEntry == nullptr) return false;
+  MemoChunkEntry& e = *w.memoEntry;
   if (!e.known) {
     e.riffAtOpen = w.riffRemaining;
     e.length = w.file.GetLength();
@@ -213,7 +220,7 @@ bool ResumeAtMemo(Walk& w, Status* st) {
   const uint64_t here = w.file.GetPosition();
   if (e.riffAtOpen != w.riffRemaining || e.length != w.file.GetLength() || e.position < here ||
       e.position - here > UINT32_MAX) {
-    w.chain = nullptr;
+    w.memoEntry = nullptr;
     return false;
   }
   uint32_t ignored = 0;
@@ -221,7 +228,7 @@ bool ResumeAtMemo(Walk& w, Status* st) {
   w.riffRemaining = e.riffRemaining;
   w.privatePending = e.privatePending;
   w.pendingRequests = e.pendingRequests;
-  std::memcpy(w.tag, "cmem", 4);
+  std::memcpy(w.field, e.tag, sizeof w.field);
   return true;
 }
 
@@ -236,14 +243,14 @@ Status OpenAndVerify(Walk& w, const MoviePath& path) {
     w.file.Close();
     return ST_NOT_AVI;
   }
-  if (w.file.Read(w.tag, 4) != 4) {
+  if (w.file.Read(w.field, 4) != 4) {
     w.file.Close();
     return ST_READ_FAILED;
   }
-  w.riffRemaining = ReadLE32(w.tag);
-  Status st = ReadExact(w.file, w.tag, 4, &w.riffRemaining);
+  w.riffRemaining = ReadLE32(w.field);
+  Status st = ReadExact(w.file, w.field, 4, &w.riffRemaining);
   if (st != ST_OK) return st;
-  if (!TagIs(w.tag, "AVI ")) {
+  if (!TagIs(w.field, "AVI ")) {
     w.file.Close();
     return ST_NOT_AVI;
   }
@@ -253,8 +260,8 @@ Status OpenAndVerify(Walk& w, const MoviePath& path) {
 }  // namespace
 
 Status ScanAviFileWith(CFile& file, const MoviePath& path, const ChunkRequest* requests,
-                       uint32_t count) {
-  Walk w(file, requests, count);
+                       uint32_t count, const WalkOptions& options) {
+  Walk w(file, requests, count, options);
   Status st = OpenAndVerify(w, path);
   if (st == ST_OK) {
     ClassifyRequests(w, count);
@@ -268,20 +275,6 @@ Status ScanAviFileWith(CFile& file, const MoviePath& path, const ChunkRequest* r
   // Whatever path the walk took, the file is closed when it returns.
   file.Close();
   return st;
-}
-
-Status ScanAviFile(const MoviePath& path, const ChunkRequest* requests, uint32_t count) {
-  if (g_fileHook != nullptr) {
-    CFile* file = g_fileHook(g_fileHookContext);
-    if (file != nullptr) return ScanAviFileWith(*file, path, requests, count);
-  }
-  CFile file;
-  return ScanAviFileWith(file, path, requests, count);
-}
-
-void SetWalkFileHook(WalkFileHook hook, void* context) {
-  g_fileHook = hook;
-  g_fileHookContext = context;
 }
 
 }  // namespace avimemo

@@ -42,7 +42,11 @@ bool IsBarcodeRecord(const uint8_t* block, uint32_t size) {
          StartsWith(block, size, kMode3Name, sizeof kMode3Name - 1);
 }
 
-LayoutResult LayOutBarcodeFields(const uint8_t* block, uint32_t size, MemoItemTarget& target) {
+LayoutResult LayOutBarcodeFields(const uint8_t* block, uint32_t size, MemoItemTarget& target,
+                                 uint32_t* fieldsStarted) {
+  uint32_t started = 0;
+  if (fieldsStarted == nullptr) fieldsStarted = &started;
+  *fieldsStarted = 0;
   const void* comma = std::memchr(block, ',', size);
   if (comma == nullptr) return LayoutResult::kNotLaidOut;
   uint32_t afterComma = static_cast<uint32_t>(static_cast<const uint8_t*>(comma) - block) + 1;
@@ -53,6 +57,7 @@ LayoutResult LayOutBarcodeFields(const uint8_t* block, uint32_t size, MemoItemTa
   target.fieldCount = parser.Number<uint16_t>();
   uint32_t total = 0;
   for (uint32_t i = 0; i < target.fieldCount; ++i) {
+    *fieldsStarted = i + 1;
     if (i < target.offsetCapacity) target.offsets[i] = total;
     uint32_t length = parser.left == 0 ? 0 : parser.Number<uint32_t>();
     if (length > parser.left) {

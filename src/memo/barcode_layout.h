@@ -23,6 +23,9 @@ enum class LayoutResult {
 // Lays the record's fields into target.buffer as NUL-separated strings with
 // their offsets; never writes past target.length bytes of buffer or past
 // target.offsetCapacity offsets, and reads only the size bytes of block.
-LayoutResult LayOutBarcodeFields(const uint8_t* block, uint32_t size, MemoItemTarget& target);
+// fieldsStarted, when given, receives the number of fields begun (each of
+// which has its offset, within the offset capacity).
+LayoutResult LayOutBarcodeFields(const uint8_t* block, uint32_t size, MemoItemTarget& target,
+                                 uint32_t* fieldsStarted = nullptr);
 
 }  // namespace avimemo

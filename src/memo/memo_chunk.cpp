@@ -2,10 +2,11 @@
 
 #include "core/byte_order.h"
 #include "core/stream.h"
-#include "memo/memo_chain_cache.h"
+#include "memo/item_listing.h"
 #include "memo/memo_io.h"
 #include "memo/memo_item.h"
 #include "memo/memo_root.h"
+#include "memo/stride_table.h"
 
 namespace avimemo {
 namespace {
@@ -20,11 +21,42 @@ Status RunSegment(Reader reader, uint32_t* memoRemaining, uint32_t* chunkRemaini
   return st;
 }
 
+// The item walk: every segment before the wanted one passed over, the
+// wanted one read.  Item segments carry no number: theirs is their position
+// after the root.
+Status WalkToItem(CFile& file, int32_t itemIndex, const ChunkRequest* requests,
+                  MemoStrideTable* strides, uint32_t* memoRemaining, uint32_t* chunkRemaining,
+                  uint32_t* riffRemaining, uint32_t* pendingRequests) {
+  const MemoItemTarget* target = static_cast<const MemoItemTarget*>(requests[itemIndex].target);
+  uint32_t position = 1;
+  Status st = ST_OK;
+  if (strides != nullptr && *memoRemaining != 0 &&
+      StridesApplyHere(*strides, file, *memoRemaining, *riffRemaining)) {
+    st = SkipToRememberedItem(*strides, file, target->itemNumber, &position, memoRemaining,
+                              chunkRemaining, riffRemaining);
+  } else {
+    strides = nullptr;
+  }
+  for (; *memoRemaining != 0 && st == ST_OK; ++position) {
+    if (strides != nullptr)
+      RememberItemStart(*strides, file, position, *memoRemaining, *riffRemaining);
+    bool wanted = position == target->itemNumber;
+    st = RunSegment(
+        [&] {
+          return ReadMemoItem(file, wanted ? itemIndex : -1, wanted ? requests : nullptr,
+                              memoRemaining, riffRemaining, pendingRequests);
+        },
+        memoRemaining, chunkRemaining);
+    if (wanted) break;
+  }
+  return st;
+}
+
 }  // namespace
 
 Status ReadMemoChunk(CFile& file, const MemoIndexPair* pair, const ChunkRequest* requests,
                      uint32_t* chunkRemaining, uint32_t* riffRemaining,
-                     uint32_t* pendingRequests) {
+                     uint32_t* pendingRequests, const MemoContext& context) {
   uint8_t field[5];
   Status st = ReadField4(file, field, riffRemaining, chunkRemaining);
   if (st != ST_OK) return st;
@@ -38,30 +70,11 @@ Status ReadMemoChunk(CFile& file, const MemoIndexPair* pair, const ChunkRequest*
         },
         &memoRemaining, chunkRemaining);
     if (st == ST_OK && pair->itemIndex != -1) {
-      const MemoItemTarget* target =
-          static_cast<const MemoItemTarget*>(requests[pair->itemIndex].target);
-      // Item segments carry no number: theirs is their position after the root.
-      uint32_t position = 1;
-      MemoChainCache* chain = target->chain;
-      if (chain != nullptr && memoRemaining != 0 &&
-          ChainAppliesHere(*chain, file, memoRemaining, *riffRemaining)) {
-        st = SkipToRememberedItem(*chain, file, target->itemNumber, &position, &memoRemaining,
-                                   chunkRemaining, riffRemaining);
-      } else {
-        chain = nullptr;
-      }
-      for (; memoRemaining != 0 && st == ST_OK; ++position) {
-        if (chain != nullptr) RememberItemStart(*chain, file, position, memoRemaining, *riffRemaining);
-        bool wanted = position == target->itemNumber;
-        st = RunSegment(
-            [&] {
-              return ReadMemoItem(file, wanted ? pair->itemIndex : -1,
-                                  wanted ? requests : nullptr, &memoRemaining, riffRemaining,
-                                  pendingRequests);
-            },
-            &memoRemaining, chunkRemaining);
-        if (wanted) break;
-      }
+      st = context.listing != nullptr
+               ? ListItems(file, *context.listing, &memoRemaining, chunkRemaining,
+                           riffRemaining, pendingRequests)
+               : WalkToItem(file, pair->itemIndex, requests, context.strides, &memoRemaining,
+                            chunkRemaining, riffRemaining, pendingRequests);
     }
     // A segment that does not fit in the payload ends the memo: what is
     // left of the payload is passed over.

@@ -8,9 +8,24 @@
 
 namespace avimemo {
 
-// pair: which requests to serve (either index may be -1).
+struct ItemListing;
+struct MemoStrideTable;
+
+// What the container of one walk is handed beside its requests.
+struct MemoContext {
+  // Optional, for a walk of a barcode-chain call: where the walks of the
+  // call found item segments (memo/stride_table.h).
+  MemoStrideTable* strides = nullptr;
+  // Optional: with an item request, the walk stands for one item walk per
+  // item, and items 1 .. listing->wanted are read into the listing in place
+  // of the item that the request names (memo/item_listing.h).
+  ItemListing* listing = nullptr;
+};
+
+// The six-argument form with a context: pair says which requests to serve
+// (either index may be -1).
 Status ReadMemoChunk(CFile& file, const MemoIndexPair* pair, const ChunkRequest* requests,
                      uint32_t* chunkRemaining, uint32_t* riffRemaining,
-                     uint32_t* pendingRequests);
+                     uint32_t* pendingRequests, const MemoContext& context = MemoContext());
 
 }  // namespace avimemo

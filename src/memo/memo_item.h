@@ -5,10 +5,9 @@
 #include <cstdint>
 
 #include "core/reader.h"
+#include "memo/barcode_layout.h"
 
 namespace avimemo {
-
-struct MemoChainCache;
 
 struct MemoItemTarget {
   uint16_t itemNumber;      // in: which item segment, 1 = first after the root
@@ -18,12 +17,23 @@ struct MemoItemTarget {
   uint32_t* offsets;        // in: receives each started field's offset
   uint16_t nextItem;        // out: next item of the chain, 0 for none
   uint32_t offsetCapacity;  // in: the most offsets written
-  // in: optional; where the walks of one call found the item segments.
-  MemoChainCache* chain = nullptr;
 };
 
+// The six-argument form; memoRemaining is the container's counter of the
+// memo payload.
 Status ReadMemoItem(CFile& file, int32_t index, const ChunkRequest* requests,
                     uint32_t* memoRemaining, uint32_t* riffRemaining,
                     uint32_t* pendingRequests);
+
+// What the read of a wanted segment found beyond what its target shows.
+struct ItemReading {
+  bool headerRead = false;  // the header and its extension were read: nextItem is written
+  LayoutResult layout = LayoutResult::kNotLaidOut;
+  uint32_t fieldsStarted = 0;  // when laid out: the fields begun
+};
+
+// ReadMemoItem of the wanted segment into target, telling what it found.
+Status ReadWantedItem(CFile& file, MemoItemTarget& target, uint32_t* memoRemaining,
+                      uint32_t* riffRemaining, uint32_t* pendingRequests, ItemReading& reading);
 
 }  // namespace avimemo

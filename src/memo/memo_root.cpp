@@ -2,9 +2,9 @@
 
 #include <cstring>
 
-#include "api/host_copy.h"
 #include "chunks/char_code.h"
 #include "core/byte_order.h"
+#include "core/host_copy.h"
 #include "core/scratch.h"
 #include "core/stream.h"
 #include "memo/memo_io.h"
@@ -32,7 +32,7 @@ struct RootSegment {
     return st;
   }
   // A variable-length field read whole into its own scratch buffer.
-  Status ReadField(uint32_t n, ScratchBuffer& buffer) {
+  Status ReadWhole(uint32_t n, ScratchBuffer& buffer) {
     if (n > *memoRemaining) return ST_MEMO_OVERRUN;
     Status st = ReadPayload(file, n, buffer, memoRemaining, riffRemaining);
     if (st != ST_OK) return st;
@@ -49,7 +49,7 @@ struct RootSegment {
 Status ReadText(RootSegment& seg, uint16_t length, uint16_t* hostLength, uint8_t* hostText) {
   *hostLength = length;
   ScratchBuffer text;
-  Status st = seg.ReadField(length, text);
+  Status st = seg.ReadWhole(length, text);
   if (st != ST_OK) return st;
   uint16_t stored = length > kMemoTextCap ? static_cast<uint16_t>(kMemoTextCap) : length;
   *hostLength = stored;
@@ -86,7 +86,7 @@ Status ReadRootFields(RootSegment& seg, const MemoRootTarget& target, uint32_t* 
   if (st != ST_OK) return st;
   uint32_t tableSize = seg.FieldLength();
   ScratchBuffer table;
-  st = seg.ReadField(tableSize, table);
+  st = seg.ReadWhole(tableSize, table);
   if (st != ST_OK) return st;
 
   // Entry i is taken from the table when its four bytes lie inside it.

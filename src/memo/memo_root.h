@@ -29,7 +29,7 @@ Status ReadMemoRoot(CFile& file, int32_t index, const ChunkRequest* requests,
                     uint32_t* memoRemaining, uint32_t* riffRemaining,
                     uint32_t* pendingRequests);
 
-// Entry i of the item table for the C items declared (bytes: the table).
+// One entry of the item table from its four bytes.
 MemoItemEntry DecodeItemEntry(const uint8_t* entryBytes);
 
 }  // namespace avimemo

@@ -7,6 +7,10 @@
  *
  *   load_cycles.exe DLL MOVIE CYCLES
  *
+ * The calls alternate between the main thread and a worker thread that lives
+ * through all cycles, as a host's pool thread does: what the library kept
+ * per thread would outlive each unload there.
+ *
  * Measured: the lowest free TLS and FLS index (a leaked index raises it),
  * the process's handle count and the lowest free handle value, the bytes in
  * use on every heap of the process and the number of heaps, and the
@@ -138,6 +142,32 @@ static int call_every_export(HMODULE dll, const char *movie, const wchar_t *wide
     return 1;
 }
 
+/* The worker: calls every export of the DLL it is handed, once per signal. */
+typedef struct Worker {
+    HANDLE go, done, thread;
+    HMODULE dll;
+    const char *movie;
+    const wchar_t *wideMovie;
+    int ok;
+} Worker;
+
+static DWORD WINAPI worker_main(void *p) {
+    Worker *w = p;
+    for (;;) {
+        WaitForSingleObject(w->go, INFINITE);
+        if (w->dll == NULL) return 0;
+        w->ok = call_every_export(w->dll, w->movie, w->wideMovie);
+        SetEvent(w->done);
+    }
+}
+
+static int call_on_worker(Worker *w, HMODULE dll) {
+    w->dll = dll;
+    SetEvent(w->go);
+    WaitForSingleObject(w->done, INFINITE);
+    return w->ok;
+}
+
 static int g_failed;
 
 static void limit(const char *what, double before, double after, double allowed,
@@ -154,6 +184,7 @@ int main(int argc, char **argv) {
     const wchar_t *dllName;
     HMODULE kernel = GetModuleHandleW(L"kernel32.dll");
     Figures warm, end;
+    Worker worker;
     long cycles, c;
     char *stop;
 
@@ -178,6 +209,17 @@ int main(int argc, char **argv) {
     g_handleCount = (GetProcessHandleCount_fn)(void *)GetProcAddress(kernel,
                                                                      "GetProcessHandleCount");
 
+    memset(&worker, 0, sizeof worker);
+    worker.go = CreateEventW(NULL, FALSE, FALSE, NULL);
+    worker.done = CreateEventW(NULL, FALSE, FALSE, NULL);
+    worker.movie = argv[2];
+    worker.wideMovie = wideMovie;
+    worker.thread = CreateThread(NULL, 0, worker_main, &worker, 0, NULL);
+    if (!worker.go || !worker.done || !worker.thread) {
+        printf("FAIL cannot start the worker thread\n0 passed, 1 failed\n");
+        return 1;
+    }
+
     for (c = 0; c < cycles; c++) {
         HMODULE dll;
         if (c == WARM_CYCLES) measure(&warm);
@@ -187,7 +229,7 @@ int main(int argc, char **argv) {
             printf("0 passed, 1 failed\n");
             return 1;
         }
-        if (!call_every_export(dll, argv[2], wideMovie)) {
+        if (!(c % 2 ? call_on_worker(&worker, dll) : call_every_export(dll, argv[2], wideMovie))) {
             printf("0 passed, 1 failed\n");
             return 1;
         }
@@ -203,9 +245,13 @@ int main(int argc, char **argv) {
         }
     }
     measure(&end);
+    worker.dll = NULL;
+    SetEvent(worker.go);
+    WaitForSingleObject(worker.thread, INFINITE);
 
-    printf("%ld cycles of LoadLibraryW, 13 exports, FreeLibrary; figures after cycle %d and "
-           "after the last:\n", cycles, WARM_CYCLES);
+    printf("%ld cycles of LoadLibraryW, 13 exports (on the main thread and on a worker in "
+           "turn), FreeLibrary; figures after cycle %d and after the last:\n",
+           cycles, WARM_CYCLES);
     /* A leak of one per cycle would show as thousands; the allowances only
        absorb what the process does for itself (Wine's loader, the C
        runtime's stdio) now and then. */

@@ -4,7 +4,7 @@
 //
 //   FaultFile file;
 //   file.ShortReadAt(3);                 // the third Read delivers half
-//   Status st = ScanAviFileWith(file, tmp.c_str(), requests, 1);
+//   Status st = ScanAviFileWith(file, tmp.c_str(), requests, 1, MovieWalk());
 //   EXPECT_TRUE(file.ClosedAtEnd());
 //
 // Or for walks started by an export, which make their own file object:
@@ -16,6 +16,7 @@
 
 #include "core/file.h"
 #include "core/walker.h"
+#include "test_seams.h"
 
 namespace avimemo_test {
 

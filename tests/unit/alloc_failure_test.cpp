@@ -7,11 +7,11 @@
 #include <gtest/gtest.h>
 
 #include "avimemo.h"
-#include "core/scratch.h"
 #include "fault_file.h"
-#include "sweep_exports.h"
 #include "fixtures.h"
+#include "sweep_exports.h"
 #include "temp_file.h"
+#include "test_seams.h"
 
 namespace avimemo_test {
 namespace {

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "core/request.h"
-#include "core/scratch.h"
 #include "core/status.h"
 #include "fault_file.h"
 #include "memo/barcode_layout.h"
@@ -16,6 +15,7 @@
 #include "riffkit.h"
 #include "segment_file.h"
 #include "temp_file.h"
+#include "test_seams.h"
 
 namespace avimemo_test {
 namespace {

@@ -11,11 +11,11 @@
 
 #include "chunks/header_list.h"
 #include "core/request.h"
-#include "core/scratch.h"
 #include "fault_file.h"
-#include "riffkit.h"
 #include "reader_call.h"
+#include "riffkit.h"
 #include "temp_file.h"
+#include "test_seams.h"
 
 using namespace riffkit;
 using avimemo::ST_ALLOC_FAILED;

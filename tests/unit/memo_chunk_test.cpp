@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "api/movie_readers.h"
 #include "chunks/char_code.h"
 #include "chunks/user_comment.h"
 #include "core/request.h"
@@ -347,7 +348,7 @@ TEST(MemoChunkReader, SubChunkAfterTheMemoIsStillRead) {
     requests[0] = host.list[1];
     MakeRequest(requests[1], "ucmt", REQ_UCMT, &commentTarget);
 
-    ASSERT_EQ(ST_OK, ScanAviFile(movie.c_str(), requests, 2));
+    ASSERT_EQ(ST_OK, ScanAviFile(movie.c_str(), requests, 2, MovieWalk()));
 
     EXPECT_EQ(CC_8859_1, commentCode);
     EXPECT_EQ(0, std::memcmp(comment, "after the memo", 14));

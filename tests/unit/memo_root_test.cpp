@@ -10,13 +10,13 @@
 
 #include "chunks/char_code.h"
 #include "core/request.h"
-#include "core/scratch.h"
 #include "core/status.h"
 #include "fault_file.h"
 #include "memo/memo_root.h"
 #include "riffkit.h"
 #include "segment_file.h"
 #include "temp_file.h"
+#include "test_seams.h"
 
 namespace avimemo_test {
 namespace {

@@ -6,9 +6,9 @@
 #include <gtest/gtest.h>
 
 #include "../../fuzz/memory_file.h"
-#include "core/scratch.h"
 #include "fixtures.h"
 #include "sweep_exports.h"
+#include "test_seams.h"
 
 namespace avimemo_test {
 namespace {

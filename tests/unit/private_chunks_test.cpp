@@ -2,7 +2,7 @@
 // "egps", called directly with the file standing at the sub-chunk's size
 // field, as the walker hands them over.  How much each consumes fixes where
 // the walker reads the next sub-tag, so every case checks the file position
-// and both counters; the GPS cases check what lands in this thread's record.
+// and both counters; the GPS cases check what lands in the record it is handed.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -14,11 +14,11 @@
 #include "chunks/maker_note.h"
 #include "chunks/skipped_chunks.h"
 #include "core/request.h"
-#include "core/scratch.h"
 #include "fault_file.h"
-#include "riffkit.h"
 #include "reader_call.h"
+#include "riffkit.h"
 #include "temp_file.h"
+#include "test_seams.h"
 
 using namespace riffkit;
 using avimemo::GpsRecord;
@@ -34,6 +34,13 @@ namespace {
 enum class Reader { MakerNote, SkipPrivate, Gps, SkipEven };
 
 constexpr uint8_t kUntouched = avimemo_test::ReaderCall::kUntouched;
+
+// The record the GPS reader stores into, kept from one call to the next as a
+// walk keeps its own.
+GpsRecord& Record() {
+  static GpsRecord record;
+  return record;
+}
 constexpr uint32_t kRiffStart = avimemo_test::ReaderCall::kRiffStart;
 
 std::string Pattern(size_t n) { return avimemo_test::Pattern(n, 'a'); }
@@ -66,7 +73,8 @@ class SubChunkCall : public avimemo_test::ReaderCall {
       case Reader::SkipPrivate:
         return avimemo::SkipPrivateChunk(file, -1, nullptr, &chunkRemaining, &riffRemaining,
                                          &pending);
-      case Reader::Gps: return avimemo::ReadGpsChunk(file, &chunkRemaining, &riffRemaining);
+      case Reader::Gps:
+        return avimemo::ReadGpsChunk(file, &chunkRemaining, &riffRemaining, Record());
       case Reader::SkipEven:
         return avimemo::SkipEvenSizedChunk(file, &chunkRemaining, &riffRemaining);
     }
@@ -110,7 +118,7 @@ TEST(PrivateChunks, EachReaderConsumesItsSizeAndOnlyTheGpsPairAddAPadByte) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    avimemo::ThreadGpsRecord() = GpsRecord();
+    Record() = GpsRecord();
     uint32_t present = c.size == 0xFFFFFFFFu ? 8 : c.size + 1;
     SubChunkCall call(c.size, Fill(present, 0));
     ASSERT_EQ(call.Run(c.reader, c.index), ST_OK);
@@ -198,7 +206,7 @@ TEST(PrivateChunks, FailuresCloseTheFileAndLeaveTargetAndRecordAsTheyWere) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    avimemo::ThreadGpsRecord() = GpsRecord();
+    Record() = GpsRecord();
     SubChunkCall call(c.size.value_or(static_cast<uint32_t>(c.payload.size())), c.payload, 0,
                       c.trailer);
     call.file.ShortReadAt(c.shortRead);
@@ -211,8 +219,8 @@ TEST(PrivateChunks, FailuresCloseTheFileAndLeaveTargetAndRecordAsTheyWere) {
     EXPECT_EQ(call.file.callsAfterClose, 0u);
     EXPECT_EQ(call.pending, 1u);
     EXPECT_TRUE(call.UntouchedFrom(0));
-    EXPECT_EQ(avimemo::ThreadGpsRecord().latitudeRef[0], 0);
-    EXPECT_EQ(avimemo::ThreadGpsRecord().latitude[0], 0u);
+    EXPECT_EQ(Record().latitudeRef[0], 0);
+    EXPECT_EQ(Record().latitude[0], 0u);
   }
 }
 
@@ -233,7 +241,7 @@ struct Position {
 };
 
 void ExpectRecord(const Position& want) {
-  const GpsRecord& gps = avimemo::ThreadGpsRecord();
+  const GpsRecord& gps = Record();
   EXPECT_EQ(gps.latitudeRef[0], want.latRef);
   EXPECT_EQ(gps.latitudeRef[1], 0);
   EXPECT_EQ(Values(gps.latitude), want.lat);
@@ -258,7 +266,7 @@ const Triple kLon = Dms(98, 7, 65, 10);
 
 class GpsChunk : public ::testing::Test {
  protected:
-  void SetUp() override { avimemo::ThreadGpsRecord() = GpsRecord(); }
+  void SetUp() override { Record() = GpsRecord(); }
 };
 
 TEST_F(GpsChunk, StoresTheFourFieldsOfItsDirectory) {
@@ -276,7 +284,7 @@ TEST_F(GpsChunk, MapsArrayPositionsFromTheFileIntoThePayload) {
   ASSERT_EQ(payload.size(), 68u);
   SubChunkCall call(68, payload, 508);
   ASSERT_EQ(call.Run(Reader::Gps), ST_OK);
-  EXPECT_EQ(Values(avimemo::ThreadGpsRecord().latitude), (Six{11, 22, 33, 44, 55, 66}));
+  EXPECT_EQ(Values(Record().latitude), (Six{11, 22, 33, 44, 55, 66}));
 }
 
 TEST_F(GpsChunk, ReferenceLetterIsTheValuesFirstByteOnly) {
@@ -323,7 +331,7 @@ TEST_F(GpsChunk, ReadsNothingOutsideTheBytesItRead) {
   ExpectRecord({'N', Six{}, 'E', Six{}});
 
   // A count far beyond the payload.
-  avimemo::ThreadGpsRecord() = GpsRecord();
+  Record() = GpsRecord();
   GpsDirectory huge;
   huge.entries = {LetterEntry(21, 'W')};
   huge.count = 65535;
@@ -332,7 +340,7 @@ TEST_F(GpsChunk, ReadsNothingOutsideTheBytesItRead) {
 
   // Arrays that do not lie wholly inside are passed over, and the entries
   // after them still count.  Array 0 ends exactly at the payload's end.
-  avimemo::ThreadGpsRecord() = GpsRecord();
+  Record() = GpsRecord();
   GpsDirectory arrays;
   arrays.entries = {{20, 5, 3, 0, 0}, {22, 5, 3, 0, 0}, LetterEntry(21, 'E')};
   arrays.arrays = {kLat};
@@ -341,7 +349,7 @@ TEST_F(GpsChunk, ReadsNothingOutsideTheBytesItRead) {
   // Entry 22: one byte past the end; then positions ahead of the payload.
   for (uint32_t position : {end - 23, start - 4, 0xFFFFFFF0u}) {
     SCOPED_TRACE(position);
-    avimemo::ThreadGpsRecord() = GpsRecord();
+    Record() = GpsRecord();
     arrays.entries[1].value = position;
     arrays.entries[1].array = -1;
     ReadGps(arrays);

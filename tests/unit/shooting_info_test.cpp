@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "avimemo.h"
-#include "core/scratch.h"
 #include "fixtures.h"
 #include "riffkit.h"
 #include "temp_file.h"
+#include "test_seams.h"
 
 using namespace riffkit;
 using avimemo_test::Movie;

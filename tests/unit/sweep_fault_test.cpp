@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "avimemo.h"
-#include "core/scratch.h"
 #include "fault_file.h"
 #include "sweep_exports.h"
 #include "temp_file.h"
+#include "test_seams.h"
 
 namespace avimemo_test {
 namespace {

@@ -7,14 +7,15 @@
 #include <string_view>
 #include <vector>
 
+#include "api/movie_readers.h"
 #include "avimemo.h"
 #include "chunks/char_code.h"
 #include "chunks/user_comment.h"
-#include "core/scratch.h"
 #include "core/walker.h"
 #include "fault_file.h"
 #include "fixtures.h"
 #include "temp_file.h"
+#include "test_seams.h"
 
 namespace avimemo_test {
 namespace {
@@ -185,7 +186,7 @@ TEST(ReadUserComment, AllocatesOnePayloadBufferOnlyForWhatTheFileHolds) {
     ScopedWalkFile use(file);
     ScratchTestReset(c.failAllocation);
 
-    EXPECT_EQ(c.expected, ScanAviFile(tmp.c_str(), &request, 1));
+    EXPECT_EQ(c.expected, ScanAviFile(tmp.c_str(), &request, 1, MovieWalk()));
 
     EXPECT_EQ(c.allocations, ScratchTestStats().allocations);
     EXPECT_EQ(0u, ScratchTestStats().live);
@@ -208,7 +209,7 @@ TEST(ReadUserComment, APayloadTooShortForAPrefixStillServesTheRequest) {
   UserCommentTarget target = {&host.code, reinterpret_cast<uint8_t*>(host.text)};
   ChunkRequest request;
   MakeRequest(request, "ucmt", REQ_UCMT, &target);
-  EXPECT_EQ(ST_OK, ScanAviFile(tmp.c_str(), &request, 1));
+  EXPECT_EQ(ST_OK, ScanAviFile(tmp.c_str(), &request, 1, MovieWalk()));
   EXPECT_EQ(CC_OTHER, host.code);
   host.ExpectText("");
 }
@@ -244,7 +245,7 @@ TEST(ReadUserComment, WithoutACommentRequestPassesOverTheCommentInOneSeek) {
   FaultFile file;
   ScopedWalkFile use(file);
 
-  EXPECT_EQ(ST_OK, ScanAviFile(tmp.c_str(), &request, 1));
+  EXPECT_EQ(ST_OK, ScanAviFile(tmp.c_str(), &request, 1, MovieWalk()));
 
   const uint32_t payloadSize = static_cast<uint32_t>(8 + comment.size());
   EXPECT_EQ(1, std::count(file.seekOffsets.begin(), file.seekOffsets.end(),

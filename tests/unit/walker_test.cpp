@@ -8,8 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "api/movie_readers.h"
 #include "chunks/user_comment.h"
 #include "core/walker.h"
+#include "memo/memo_item.h"
+#include "memo/memo_root.h"
 #include "fault_file.h"
 #include "fixtures.h"
 #include "temp_file.h"
@@ -57,7 +60,7 @@ class Requests {
 
 Status Walk(const Bytes& bytes, const Requests& requests, FaultFile& file) {
   TempFile tmp(bytes);
-  return ScanAviFileWith(file, tmp.c_str(), requests.data(), requests.size());
+  return ScanAviFileWith(file, tmp.c_str(), requests.data(), requests.size(), MovieWalk());
 }
 
 // The walk left the file closed and did nothing with it once it was.
@@ -131,7 +134,7 @@ TEST(Walker, AFileThatCannotBeOpenedIsNotRead) {
   EXPECT_EQ(0u, file.readCalls);
   EXPECT_TRUE(file.ClosedAtEnd());
 
-  EXPECT_EQ(ST_OPEN_FAILED, ScanAviFile(MissingPath().c_str(), requests.data(), 1));
+  EXPECT_EQ(ST_OPEN_FAILED, ScanAviFile(MissingPath().c_str(), requests.data(), 1, MovieWalk()));
   EXPECT_FALSE(requests[0].Written());
 }
 
@@ -244,6 +247,64 @@ TEST(Walker, OfTwoRequestsOfOneKindOnlyTheLaterIsServedAndTheWalkGoesOn) {
   ExpectClosedCleanly(file);
 }
 
+// Where a reader of each kind writes, preset so that a write shows.
+struct AnyTarget {
+  AnyTarget() {
+    std::memset(text, kUnwritten, sizeof text);
+    std::memset(buffer, kUnwritten, sizeof buffer);
+    item.buffer = buffer;
+    item.length = sizeof buffer;
+    item.offsets = offsets;
+    item.offsetCapacity = 4;
+  }
+  void* For(RequestKind kind) {
+    switch (kind) {
+      case REQ_UCMT: return &comment;
+      case REQ_MEMO_ROOT: return &root;
+      case REQ_MEMO_ITEM: item.itemNumber = 1; return &item;
+      default: return text;
+    }
+  }
+  bool Written() const {
+    return text[0] != kUnwritten || code != -1 || charCode != -1 || buffer[0] != kUnwritten;
+  }
+
+  uint8_t text[256];
+  int16_t code = -1;
+  UserCommentTarget comment{&code, text};
+  uint16_t count = 0, length1 = 0, length2 = 0;
+  int16_t charCode = -1;
+  uint8_t text1[2048], text2[2048];
+  MemoItemEntry entries[4];
+  MemoRootTarget root{&count, &charCode, &length1, text1, &length2, text2, entries, 4};
+  uint8_t buffer[64];
+  uint32_t offsets[4];
+  MemoItemTarget item{};
+};
+
+// The walker hands each reader the last request of its kind: a reader that
+// got the first one would write the wrong target.
+TEST(Walker, OfTwoRequestsOfEveryKindTheReaderIsHandedTheLater) {
+  const Bytes movie = Avi(
+      {SimpleHdrl("2011:05:14 09:30:00"), Info({Text("IART", "Ada")}),
+       Junk({Comment("hi"), MakerNote("note"),
+             Memo({MemoSegment(MemoRootBody(1, kAscii, "one", "two", {}, {})),
+                   MemoSegment(MemoItemBody(Barcode2D({"abc"})))})})});
+  for (RequestKind kind :
+       {REQ_IDIT, REQ_IART, REQ_UCMT, REQ_MNRT, REQ_MEMO_ROOT, REQ_MEMO_ITEM}) {
+    SCOPED_TRACE(kind);
+    AnyTarget first, later;
+    ChunkRequest requests[2];
+    MakeRequest(requests[0], "none", kind, first.For(kind));
+    MakeRequest(requests[1], "none", kind, later.For(kind));
+    TempFile tmp(movie);
+    FaultFile file;
+    EXPECT_EQ(ST_OK, ScanAviFileWith(file, tmp.c_str(), requests, 2, MovieWalk()));
+    EXPECT_FALSE(first.Written());
+    EXPECT_TRUE(later.Written());
+  }
+}
+
 TEST(Walker, ARequestOfUnknownKindIsNeverServedAndTheWalkRunsToTheEnd) {
   Requests requests({kUnknownKind});
   FaultFile file;
@@ -313,7 +374,7 @@ TEST(Walker, AListTooShortForItsTypeWithAHeaderRequestPendingEndsInReadFailed) {
       FaultFile file;
       ScopedWalkFile use(file);
 
-      EXPECT_EQ(ST_READ_FAILED, ScanAviFile(tmp.c_str(), &request, 1));
+      EXPECT_EQ(ST_READ_FAILED, ScanAviFile(tmp.c_str(), &request, 1, MovieWalk()));
       EXPECT_EQ(kUnwritten, idit[0]);
       ExpectClosedCleanly(file);
     }

@@ -30,8 +30,9 @@ void ReadInOrder(const std::vector<Input>& inputs, unsigned jobs,
                  const std::function<void(MovieInfo&)>& deliver,
                  const std::function<void(size_t delivered)>& idle) {
   const size_t total = inputs.size();
-  // Even one job reads on a worker thread, so that this thread can keep the
-  // progress line going while a slow file is read.
+  // A single input is read on this thread.  More are read by the workers,
+  // even with one job, so that this thread can keep the progress line going
+  // while a slow file is read.
   if (total <= 1) {
     std::unique_ptr<MemoScratch> scratch;
     for (size_t k = 0; k < total; ++k) {

@@ -3,7 +3,11 @@
 #include <cstring>
 #include <vector>
 
+#include "api/movie_readers.h"
 #include "avimemo.h"
+#include "camera_text.h"
+#include "chunks/header_list.h"
+#include "chunks/maker_note.h"
 #include "chunks/user_comment.h"
 #include "core/request.h"
 #include "core/walker.h"
@@ -11,7 +15,6 @@
 #include "memo/memo_item.h"
 #include "memo/memo_root.h"
 #include "memo_reader.h"
-#include "camera_text.h"
 #include "strict_file.h"
 
 namespace avimemo_cli {
@@ -21,7 +24,6 @@ namespace {
 using avimemo::ChunkRequest;
 using avimemo::MakeRequest;
 
-constexpr size_t kListTextCap = 256;
 constexpr int16_t kNoCharCode = -1;  // no code the library writes
 
 std::string Bytes(const uint8_t* p, size_t n) { return std::string(reinterpret_cast<const char*>(p), n); }
@@ -83,28 +85,23 @@ void ReadShooting(const ShootingInfo& info, MovieInfo& movie) {
 // that refuses to seek past its end: it checks the structure that the other
 // walks may stop short of, and brings the raw date, the whole artist and
 // the user comment.
-int32_t CheckWalk(const std::string& path, MemoScratch& scratch, MovieInfo& movie,
-                  CheckedComment& comment) {
-  uint8_t date[kListTextCap] = {}, artist[kListTextCap] = {}, makerNote[kListTextCap] = {};
+int32_t CheckWalk(const std::string& path, MovieInfo& movie, CheckedComment& comment) {
+  uint8_t date[avimemo::kListTextCap] = {}, artist[avimemo::kListTextCap] = {};
+  uint8_t makerNote[avimemo::kMakerNoteCap] = {};
   avimemo::UserCommentTarget commentTarget{&comment.code, comment.text};
 
   uint16_t count = 0, length1 = 0, length2 = 0;
   int16_t code = 0;
-  avimemo::MemoRootTarget root{&count,
-                               &code,
-                               &length1,
-                               scratch.rootText1.data(),
-                               &length2,
-                               scratch.rootText2.data(),
-                               // Its item table is read but not kept.
-                               scratch.entries.data(),
-                               0};
+  uint8_t text1[AVIMEMO_MEMO_TEXT_CAP], text2[AVIMEMO_MEMO_TEXT_CAP];
+  // Its item table is read but not kept: no entry is written.
+  avimemo::MemoRootTarget root{&count, &code, &length1, text1, &length2, text2, nullptr, 0};
   // Item 0 matches no segment, so every item segment's header is read, and
-  // nothing is written through offsets.
+  // nothing is written through buffer or offsets.
+  uint8_t unused = 0;
   avimemo::MemoItemTarget items{};
   items.itemNumber = 0;
-  items.buffer = scratch.itemBuffer.data();
-  items.length = kItemBufferCap;
+  items.buffer = &unused;
+  items.length = 1;
   items.offsets = nullptr;
 
   ChunkRequest requests[7];
@@ -118,7 +115,7 @@ int32_t CheckWalk(const std::string& path, MemoScratch& scratch, MovieInfo& movi
   MakeRequest(requests[6], "none", 0, nullptr);
 
   StrictFile file;
-  int32_t st = avimemo::ScanAviFileWith(file, path.c_str(), requests, 7);
+  int32_t st = avimemo::ScanAviFileWith(file, path.c_str(), requests, 7, avimemo::MovieWalk());
   if (st != AVIMEMO_ST_OK) return st;
   movie.dateText = WithoutTrailingNuls(Bytes(date, sizeof date));
   movie.hasDate = !movie.dateText.empty();
@@ -150,7 +147,7 @@ MovieInfo ReadMovie(const std::string& path, MemoScratch& scratch) {
   ReadShooting(info, movie);
 
   CheckedComment comment;
-  st = CheckWalk(path, scratch, movie, comment);
+  st = CheckWalk(path, movie, comment);
   if (st != AVIMEMO_ST_OK) return fail(st);
 
   ReadComment(path, comment, movie);

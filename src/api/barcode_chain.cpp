@@ -1,10 +1,11 @@
-#include "memo/barcode_chain.h"
+#include "api/barcode_chain.h"
 
 #include <bitset>
 
+#include "api/movie_readers.h"
 #include "core/walker.h"
-#include "memo/memo_chain_cache.h"
 #include "memo/memo_item.h"
+#include "memo/stride_table.h"
 
 namespace avimemo {
 
@@ -18,11 +19,16 @@ void ReadBarcodeChain(const MoviePath& path, uint16_t firstItem, uint16_t* field
   // An empty buffer has no room even for the reader's closing NUL.
   if (item == 0 || capacity == 0) return;
 
+  // Where the walks of this call met the memo sub-chunk and found the item
+  // segments: each walk goes straight to the segments near its item instead
+  // of over everything before it.
+  MemoChunkEntry entry;
+  MemoStrideTable strides;
+  ReaderContext context;
+  context.memo.strides = &strides;
+  const WalkOptions options =
+      walks == ChainWalks::kRemembered ? MovieWalk(&context, &entry) : MovieWalk();
   MemoItemTarget target;
-  // Where the walks of this call found the item segments: each walk goes
-  // straight to the segments near its item instead of over all before it.
-  MemoChainCache chain;
-  target.chain = walks == ChainWalks::kRemembered ? &chain : nullptr;
   ChunkRequest request;
   MakeRequest(request, "cmem", REQ_MEMO_ITEM, &target);
   // A chain that leads back to an item already read ends there, as at 0.
@@ -36,7 +42,7 @@ void ReadBarcodeChain(const MoviePath& path, uint16_t firstItem, uint16_t* field
     target.offsets = offsets + *fieldCount;
     target.offsetCapacity = offsetCapacity > *fieldCount ? offsetCapacity - *fieldCount : 0;
     target.nextItem = 0;
-    if (ScanAviFile(path, &request, 1) != ST_OK) return;
+    if (ScanAviFile(path, &request, 1, options) != ST_OK) return;
 
     *fieldCount = static_cast<uint16_t>(*fieldCount + target.fieldCount);
     *length += target.length;

@@ -1,4 +1,4 @@
-#include "chunks/payload.h"
+#include "chunks/take_sub_chunk.h"
 
 #include "core/byte_order.h"
 #include "core/stream.h"

@@ -7,7 +7,8 @@
 // walk does before it reaches item segment 1.  Starting at a remembered
 // segment with the counters it had there is therefore what passing over the
 // segments before it would have done: the results do not change, only the
-// reads.
+// reads.  (How a walk gets to the memo sub-chunk itself is the walker's
+// MemoChunkEntry.)
 #pragma once
 
 #include <cstdint>
@@ -17,23 +18,7 @@
 
 namespace avimemo {
 
-// Where the first walk of the call met the memo sub-chunk, with the walk's
-// counters there: the later walks start at it instead of passing over every
-// chunk before it once more.
-struct MemoChunkEntry {
-  bool known = false;
-  uint32_t riffAtOpen = 0;  // riffRemaining after the RIFF header: the same file
-  uint64_t length = 0;      // and the same length
-  uint64_t position = 0;    // the file position of the sub-chunk's size field
-  uint32_t riffRemaining = 0;
-  uint32_t privateRemaining = 0;  // what is left of the private area there
-  uint32_t privatePending = 0;
-  uint32_t pendingRequests = 0;
-};
-
-struct MemoChainCache {
-  MemoChunkEntry entry;
-
+struct MemoStrideTable {
   // Every kStride-th item start is kept (items 1, 1 + kStride, ...): a walk
   // passes over fewer than kStride segments from the nearest one.
   static constexpr uint32_t kStride = 16;
@@ -51,17 +36,17 @@ struct MemoChainCache {
 // The walk stands at item segment 1.  Returns whether the starts that earlier
 // walks of the call remembered hold for this walk: they do when it reached
 // item 1 at the same place with the same counters.
-bool ChainAppliesHere(MemoChainCache& chain, CFile& file, uint32_t memoRemaining,
+bool StridesApplyHere(MemoStrideTable& table, CFile& file, uint32_t memoRemaining,
                       uint32_t riffRemaining);
 
 // Before the segment at position: keeps its start when it is the next
 // stride point not yet known.
-void RememberItemStart(MemoChainCache& chain, CFile& file, uint32_t position,
+void RememberItemStart(MemoStrideTable& table, CFile& file, uint32_t position,
                        uint32_t memoRemaining, uint32_t riffRemaining);
 
 // Moves from item 1 to the remembered start nearest below the wanted item
 // (0 wants none: all are passed over) and sets *position to that start's.
-Status SkipToRememberedItem(const MemoChainCache& chain, CFile& file, uint16_t wanted,
+Status SkipToRememberedItem(const MemoStrideTable& table, CFile& file, uint16_t wanted,
                             uint32_t* position, uint32_t* memoRemaining,
                             uint32_t* chunkRemaining, uint32_t* riffRemaining);
 

@@ -14,7 +14,7 @@ constexpr uint32_t kMaxFields = 65535;  // fieldCount is 16 bits
 
 }  // namespace
 
-void ReadBarcodeChain(const char* path, uint16_t firstItem, uint16_t* fieldCount,
+void ReadBarcodeChain(const MoviePath& path, uint16_t firstItem, uint16_t* fieldCount,
                       uint8_t* buffer, uint32_t* length, uint32_t* offsets,
                       uint32_t offsetCapacity, ChainWalks walks) {
   const uint32_t capacity = *length;

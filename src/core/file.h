@@ -1,9 +1,9 @@
 // The one file access of the library: an unbuffered, read-only file whose
 // operations are virtual so that tests can derive from it to count them or to
 // make them fail.  One Read is one read of the operating system.  A Seek is
-// one seek of the operating system, except on a regular file under POSIX:
-// there it only moves the position the object keeps (the next read is a
-// pread at it), so passing over a chunk costs no system call.
+// one seek of the operating system, except under POSIX: there it only moves
+// the position the object keeps (the next read is a pread at it), so passing
+// over a chunk costs no system call.
 #pragma once
 
 #include <cstdint>
@@ -33,7 +33,9 @@ class CFile {
 
   // Opens path for reading (other readers may hold it open too).  flags is
   // kept for the shape of the call; only 0, read-only, is used.  Returns
-  // nonzero on success, zero on any failure; throws nothing.
+  // nonzero on success, zero on any failure; throws nothing.  Under POSIX
+  // what is not a regular file (a FIFO, a socket, a device, a directory) is
+  // refused at once, without waiting for a writer.
   virtual int Open(const char* path, unsigned flags);
 
   // The same for a NUL-terminated UTF-16 path: on Windows opened as it is

@@ -29,6 +29,7 @@ struct MemoChunkEntry {
   uint32_t privateRemaining = 0;  // what is left of the private area there
   uint32_t privatePending = 0;
   uint32_t pendingRequests = 0;
+  bool oddJunk = false;  // the "JUNK" chunk around it has an odd size
 };
 
 // What a walk is given besides its requests.

@@ -548,7 +548,10 @@ class PythonExample(TempDirTest):
         self.assertIn("status 1", p.stderr.decode())
 
 
-def main():
+def configure():
+    """Takes the places of the tool, the library, dump_fixtures and the
+    source tree from the command line, for this module and the suites that
+    import it; returns the arguments left for unittest."""
     global TOOL, LIBRARY, SOURCE
     parser = argparse.ArgumentParser()
     parser.add_argument("--tool", required=True)
@@ -559,6 +562,11 @@ def main():
     TOOL, LIBRARY, SOURCE = (os.path.abspath(args.tool), os.path.abspath(args.library),
                              os.path.abspath(args.source))
     MOVIES.update(m.load(os.path.abspath(args.dump_fixtures)))
+    return rest
+
+
+def main():
+    rest = configure()
     unittest.main(argv=[sys.argv[0], *rest], verbosity=2)
 
 

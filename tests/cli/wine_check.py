@@ -2,7 +2,7 @@
 """avimemo.exe under Wine gives what the native tool gives: the sample movie
 in the readable report, and in JSON the sample with movies whose texts use
 every character code (the Win32 conversion functions against iconv) and a
-broken one.
+broken one.  Windows paths are printed as they are, one backslash each.
 
     wine_check.py --exe build-win32/avimemo.exe --tool build/tools/cli/avimemo
                   --dump-fixtures build/tests/dump_fixtures
@@ -11,6 +11,7 @@ broken one.
 import argparse
 import json
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -26,14 +27,35 @@ def native(tool, *args):
     return p.returncode, p.stdout.decode("utf-8")
 
 
-def under_wine(a, *args):
+def under_wine(a, *args, stderr=False):
     p = subprocess.run(["bash", a.wine_run, "run", a.prefix, a.exe, *args],
-                       stdout=subprocess.PIPE, timeout=240)
+                       stdout=subprocess.PIPE, stderr=subprocess.PIPE if stderr else None,
+                       timeout=240)
     lines = p.stdout.decode("utf-8").splitlines(keepends=True)
     # wine_run.sh adds one line of its own about the run.
     if lines and lines[-1].startswith("(") and "under wine" in lines[-1]:
         lines.pop()
+    if stderr:
+        return p.returncode, "".join(lines), p.stderr.decode("utf-8")
     return p.returncode, "".join(lines)
+
+
+def windows_paths(a, d, sample):
+    """A movie and a missing file named by Windows paths: the ======== line
+    and the error line show each backslash once.  Returns the failures."""
+    os.makedirs(os.path.join(d, "tw"))
+    shutil.copy(sample, os.path.join(d, "tw", "sample.avi"))
+    folder = "Z:" + os.path.join(d, "tw").replace("/", "\\")
+    movie, missing = folder + "\\sample.avi", folder + "\\none.avi"
+    _, out, err = under_wine(a, movie, missing, stderr=True)
+    wanted = [("report", "======== %s\n" % movie, out),
+              ("error line", "avimemo: %s: no such file\n" % missing, err)]
+    failures = 0
+    for what, line, text in wanted:
+        if line not in text:
+            failures += 1
+            print("the %s lacks %r:\n%s" % (what, line, text))
+    return failures
 
 
 def without_paths(objects):
@@ -64,6 +86,8 @@ def main():
                  "ctime_other"]
         files = [sample] + [m.write(os.path.join(d, name + ".avi"), movies[name]) for name in codes]
         files.append(m.write(os.path.join(d, "broken.avi"), movies["full_0000"][:-5]))
+
+        failures += windows_paths(a, d, sample)
 
         want = native(a.tool, sample)
         got = under_wine(a, sample)

@@ -90,7 +90,7 @@ int main(int argc, char** argv) {
         if (!movie.ok) {
           ++unread;
           std::fflush(stdout);
-          std::fprintf(stderr, "avimemo: %s: %s\n", Printable(PathToUtf8(movie.path)).c_str(),
+          std::fprintf(stderr, "avimemo: %s: %s\n", PathText(PathToUtf8(movie.path)).c_str(),
                        movie.error.c_str());
         }
         Write(text);

@@ -30,11 +30,41 @@ std::string FieldText(const std::string& bytes, int16_t memoCharCode) {
   return DecodeCameraText(bytes, code, true).text;
 }
 
+namespace {
+
+// Writes cp as an escape when it is a control character (C0, DEL, C1) or,
+// with bidi, a bidirectional override or isolate; returns whether it did.
+bool Escaped(uint32_t cp, bool bidi, std::string& out) {
+  char buf[16];
+  if (cp < 0x20 || cp == 0x7F) {
+    std::snprintf(buf, sizeof buf, "\\x%02x", static_cast<unsigned>(cp));
+  } else if ((cp >= 0x80 && cp <= 0x9F) ||
+             (bidi && ((cp >= 0x202A && cp <= 0x202E) || (cp >= 0x2066 && cp <= 0x2069)))) {
+    std::snprintf(buf, sizeof buf, "\\u%04x", static_cast<unsigned>(cp));
+  } else {
+    return false;
+  }
+  out += buf;
+  return true;
+}
+
+}  // namespace
+
+std::string PathText(const std::string& utf8Path) {
+  std::string out;
+  out.reserve(utf8Path.size());
+  size_t pos = 0;
+  while (pos < utf8Path.size()) {
+    uint32_t cp = NextCodePoint(utf8Path, pos);
+    if (!Escaped(cp, false, out)) AppendCodePoint(out, cp);
+  }
+  return out;
+}
+
 std::string Printable(const std::string& utf8) {
   std::string out;
   out.reserve(utf8.size());
   size_t pos = 0;
-  char buf[16];
   while (pos < utf8.size()) {
     uint32_t cp = NextCodePoint(utf8, pos);
     switch (cp) {
@@ -44,16 +74,7 @@ std::string Printable(const std::string& utf8) {
       case '\r': out += "\\r"; continue;
       default: break;
     }
-    if (cp < 0x20 || cp == 0x7F) {
-      std::snprintf(buf, sizeof buf, "\\x%02x", static_cast<unsigned>(cp));
-      out += buf;
-    } else if ((cp >= 0x80 && cp <= 0x9F) || (cp >= 0x202A && cp <= 0x202E) ||
-               (cp >= 0x2066 && cp <= 0x2069)) {
-      std::snprintf(buf, sizeof buf, "\\u%04x", static_cast<unsigned>(cp));
-      out += buf;
-    } else {
-      AppendCodePoint(out, cp);
-    }
+    if (!Escaped(cp, true, out)) AppendCodePoint(out, cp);
   }
   return out;
 }

@@ -22,6 +22,12 @@ DecodedText CommentText(const MovieInfo& movie);
 // code unless that is UNICODE (two-byte), in which case as ASCII.
 std::string FieldText(const std::string& bytes, int16_t memoCharCode);
 
+// A path as it is, for a terminal or a line-based file: only control
+// characters (C0, DEL, C1) are written as escapes (\xNN, \uNNNN); bytes that
+// are not UTF-8 become U+FFFD.  A backslash stays one: on Windows it is the
+// path's own separator.
+std::string PathText(const std::string& utf8Path);
+
 // Text made safe for a terminal or a line-based file: backslash, control
 // characters (C0, DEL, C1) and the bidirectional overrides are written as
 // escapes (\\, \n, \t, \r, \xNN, \uNNNN); input must be valid UTF-8.

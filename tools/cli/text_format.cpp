@@ -18,7 +18,7 @@ class TextFormat : public ReportFormat {
   std::string Movie(const MovieInfo& movie) override {
     if (!movie.ok) return std::string();  // its error line goes to standard error
     out_.clear();
-    if (options_.manyInputs) out_ += "======== " + Printable(PathToUtf8(movie.path)) + "\n";
+    if (options_.manyInputs) out_ += "======== " + PathText(PathToUtf8(movie.path)) + "\n";
     Date(movie);
     if (movie.hasArtist) {
       Line("Artist", Printable(DecodeUntaggedText(movie.artist)));

@@ -94,8 +94,9 @@ class SampleMovie(TempDirTest):
         self.assertEqual(len(rows), 1)
         row = rows[0]
         self.assertEqual(list(row), ["SourceFile", "DateTimeOriginal", "DateTimeText", "Artist",
-                                     "GPSLatitude", "GPSLongitude", "UserComment", "MemoText1",
-                                     "MemoText2", "Error"])
+                                     "GPSLatitude", "GPSLongitude", "UserComment",
+                                     "UserCommentCharCode", "MemoText1", "MemoText2",
+                                     "MemoCharCode", "Field1", "Field2", "Field3", "Error"])
         self.assertEqual(row["DateTimeOriginal"], "2011-05-14T09:30:00")
         self.assertAlmostEqual(float(row["GPSLatitude"]), 35.65866667, places=7)
         self.assertEqual(row["Error"], "")
@@ -312,6 +313,11 @@ class CharacterCodes(TempDirTest):
                 text = p.stdout.decode("utf-8")  # strict: fails on any invalid byte
                 if fmt == ["--json"]:
                     json.loads(text)
+                elif fmt == ["--csv"]:
+                    # A cell holds the text as it is, but for the C0 controls
+                    # other than tab and line breaks.
+                    bad = [c for c in text if ord(c) < 0x20 and c not in "\t\n\r"]
+                    self.assertEqual(bad, [])
                 else:
                     # No control byte reaches the terminal but the line ends.
                     bad = [c for c in text if (ord(c) < 0x20 and c != "\n") or 0x7F <= ord(c) <= 0x9F

@@ -41,15 +41,18 @@ def under_wine(a, *args, stderr=False):
 
 
 def windows_paths(a, d, sample):
-    """A movie and a missing file named by Windows paths: the ======== line
-    and the error line show each backslash once.  Returns the failures."""
+    """A movie and a missing file named by Windows paths: the ======== line,
+    the error line and the CSV show each backslash once.  Returns the
+    failures."""
     os.makedirs(os.path.join(d, "tw"))
     shutil.copy(sample, os.path.join(d, "tw", "sample.avi"))
     folder = "Z:" + os.path.join(d, "tw").replace("/", "\\")
     movie, missing = folder + "\\sample.avi", folder + "\\none.avi"
     _, out, err = under_wine(a, movie, missing, stderr=True)
+    _, csv_out = under_wine(a, "--csv", movie)
     wanted = [("report", "======== %s\n" % movie, out),
-              ("error line", "avimemo: %s: no such file\n" % missing, err)]
+              ("error line", "avimemo: %s: no such file\n" % missing, err),
+              ("CSV", "\n%s," % movie, csv_out)]
     failures = 0
     for what, line, text in wanted:
         if line not in text:

@@ -173,6 +173,15 @@ void AddTextMovies(const Add& add) {
       Movie(Parts().MemoChunk(Memo(
           {Root(1, kSjis, "\x95\x69\x94\xd4", "\x81", Fill(4)), Item(Barcode2D({"\x92\x49"}))}))));
 
+  // Texts that CSV must carry as they are: a Windows path, commas, quotes,
+  // line breaks and a tab, in the comment, a memo text and the fields.
+  const std::string csvText = "C:\\DCIM\\100CAMERA, \"dawn\"\r\nnext\tline";
+  add("csv_texts",
+      Movie(Parts()
+                .Comment(kAscii, csvText)
+                .MemoChunk(Memo({Root(1, kAscii, csvText, "", TableEntry(0, 1, 0, 2)),
+                                 Item(Barcode2D({"a,b", "say \"hi\"", "two\nlines", "C:\\x"}))}))));
+
   // Every byte value in the date, the artist and the comment.
   std::string all(256, '\0');
   for (size_t i = 0; i < all.size(); ++i) all[i] = static_cast<char>(i);

@@ -1,13 +1,19 @@
 #include "csv_cell.h"
 
-#include "report_values.h"
 #include "utf8.h"
 
 namespace avimemo_cli {
 
 std::string CsvCell(const std::string& utf8) {
-  std::string value = Printable(RepairUtf8(utf8));
-  bool quote = value.find_first_of(",\"") != std::string::npos ||
+  std::string value;
+  value.reserve(utf8.size());
+  size_t pos = 0;
+  while (pos < utf8.size()) {
+    uint32_t cp = NextCodePoint(utf8, pos);
+    if (cp < 0x20 && cp != '\t' && cp != '\n' && cp != '\r') cp = kReplacementChar;
+    AppendCodePoint(value, cp);
+  }
+  bool quote = value.find_first_of(",\"\r\n") != std::string::npos ||
                (!value.empty() && (value.front() == ' ' || value.back() == ' '));
   if (!quote) return value;
   std::string out = "\"";

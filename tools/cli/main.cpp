@@ -10,6 +10,7 @@
 #endif
 
 #include "codec.h"
+#include "field_columns.h"
 #include "inputs.h"
 #include "options.h"
 #include "ordered_batch.h"
@@ -29,13 +30,17 @@ void Write(const std::string& text) {
   if (!text.empty()) std::fwrite(text.data(), 1, text.size(), stdout);
 }
 
-std::unique_ptr<ReportFormat> MakeFormat(const Options& options, size_t inputs) {
+std::unique_ptr<ReportFormat> MakeFormat(const Options& options, const std::vector<Input>& inputs,
+                                         unsigned jobs) {
   FormatOptions f;
   f.raw = options.raw;
-  f.manyInputs = inputs > 1;
+  f.manyInputs = inputs.size() > 1;
+  f.bom = options.bom;
   switch (options.output) {
     case OutputKind::Json: return MakeJsonFormat(f);
-    case OutputKind::Csv: return MakeCsvFormat(f);
+    case OutputKind::Csv:
+      f.fieldColumns = MostBarcodeFields(inputs, jobs);
+      return MakeCsvFormat(f);
     case OutputKind::Text: break;
   }
   return MakeTextFormat(f);
@@ -72,7 +77,7 @@ int main(int argc, char** argv) {
   if (jobs == 0) jobs = std::thread::hardware_concurrency();
   if (jobs == 0) jobs = 1;
 
-  std::unique_ptr<ReportFormat> format = MakeFormat(options, inputs.size());
+  std::unique_ptr<ReportFormat> format = MakeFormat(options, inputs, jobs);
   // On a terminal that also shows the report, the line is drawn between
   // report lines; JSON and CSV there get none, as they are for programs.
   const bool stdoutIsTerminal = IsTerminal(1);

@@ -75,6 +75,8 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
       options.quiet = true;
     } else if (arg == "--raw") {
       options.raw = true;
+    } else if (arg == "--bom") {
+      options.bom = true;
     } else if (arg == "--json") {
       if (!setFormat(OutputKind::Json, arg)) return false;
     } else if (arg == "--csv") {
@@ -129,6 +131,7 @@ const char* HelpText() {
          "  --json           one JSON array with one object per input\n"
          "  --csv            a header row and one row per input\n"
          "  --raw            show the texts' bytes in hex as well\n"
+         "  --bom            begin the CSV with a UTF-8 byte-order mark (for Excel)\n"
          "  -j, --jobs N     read N files at a time (default: one per processor);\n"
          "                   the output keeps the order of the input\n"
          "  -q, --quiet      no progress line on standard error\n"

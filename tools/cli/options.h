@@ -14,6 +14,7 @@ struct Options {
   std::vector<std::string> extensions{"avi"};  // lower case, without the dot
   OutputKind output = OutputKind::Text;
   bool raw = false;
+  bool bom = false;  // --bom: a UTF-8 byte-order mark before the CSV
   unsigned jobs = 0;  // 0: one per processor
   bool quiet = false;
   bool help = false;

@@ -30,6 +30,14 @@ std::string FieldText(const std::string& bytes, int16_t memoCharCode) {
   return DecodeCameraText(bytes, code, true).text;
 }
 
+std::vector<std::string> ChainFields(const Memo& memo) {
+  std::vector<std::string> fields;
+  for (const MemoChain& chain : memo.chains)
+    for (uint16_t n : chain.items)
+      for (const std::string& field : memo.items[n - 1].fields) fields.push_back(field);
+  return fields;
+}
+
 namespace {
 
 // Writes cp as an escape when it is a control character (C0, DEL, C1) or,

@@ -96,7 +96,8 @@ class SampleMovie(TempDirTest):
         self.assertEqual(list(row), ["SourceFile", "DateTimeOriginal", "DateTimeText", "Artist",
                                      "GPSLatitude", "GPSLongitude", "UserComment",
                                      "UserCommentCharCode", "MemoText1", "MemoText2",
-                                     "MemoCharCode", "Field1", "Field2", "Field3", "Error"])
+                                     "MemoCharCode", "Field1", "Field2", "Field3", "Warning",
+                                     "Error"])
         self.assertEqual(row["DateTimeOriginal"], "2011-05-14T09:30:00")
         self.assertAlmostEqual(float(row["GPSLatitude"]), 35.65866667, places=7)
         self.assertEqual(row["Error"], "")
@@ -159,7 +160,8 @@ class Folders(TempDirTest):
         good = {"a.avi": "full_0001", "b.AVI": "full_0002", "sub/c.Avi": "full_0003"}
         for name, movie in good.items():
             self.movie(name, movie)
-        bad = ["cut.avi", "empty.avi", "text.avi", "wave.avi", "sub/badtag.avi"]
+        # Read with a warning: cut.avi, sub/badtag.avi; not read: the others.
+        bad = ["empty.avi", "text.avi", "wave.avi"]
         self.movie("cut.avi", "full_0004", cut=10)
         self.movie("empty.avi", b"")
         self.movie("text.avi", b"just some text, not a movie\n" * 3)
@@ -178,21 +180,25 @@ class Folders(TempDirTest):
                                  "sub/c.Avi", "text.avi", "wave.avi"])
         errors = {os.path.relpath(o["SourceFile"], self.dir): o["Error"] for o in objs if "Error" in o}
         self.assertEqual(set(errors), set(bad))
+        warnings = {os.path.relpath(o["SourceFile"], self.dir): o["Warning"]
+                    for o in objs if "Warning" in o}
         for o in objs:
             if "Error" in o:
                 self.assertEqual(list(o), ["SourceFile", "Error"])
-            else:
+            elif "Warning" not in o:
                 self.assertTrue(o["DateTimeOriginal"].startswith("2011-05-14T09:30"))
-        self.assertEqual(errors["cut.avi"], "file ends inside a chunk")
+        self.assertEqual(warnings, {
+            "cut.avi": "file ends inside a chunk at byte %d (cut short?)"
+                       % (len(MOVIES["full_0004"]) - 10),
+            "sub/badtag.avi": "a top-level chunk of unknown kind at byte 12 ends the reading"})
         self.assertEqual(errors["text.avi"], "not an AVI movie")
         self.assertEqual(errors["wave.avi"], "not an AVI movie")
-        self.assertEqual(errors["sub/badtag.avi"], "not an AVI movie")
-        self.assertIn("too short", errors["empty.avi"])
+        self.assertEqual(errors["empty.avi"], "not an AVI movie (too short)")
         lines = err.splitlines()
         self.assertEqual(len(lines), len(bad) + 1)
         for name in bad:
             self.assertEqual(sum(1 for l in lines if os.path.join(self.dir, name) + ": " in l), 1)
-        self.assertEqual(lines[-1], "avimemo: 5 files could not be read")
+        self.assertEqual(lines[-1], "avimemo: 3 files could not be read")
 
     def test_without_r_only_the_folders_own_files(self):
         self.make_folder()
@@ -218,7 +224,7 @@ class Folders(TempDirTest):
     def test_report_names_each_movie_of_many(self):
         self.make_folder()
         _, out, _ = run(self.dir)
-        self.assertEqual(out.count("======== "), 2)
+        self.assertEqual(out.count("======== "), 3)  # a.avi, b.AVI and cut.avi
 
     def test_thousand_movies_with_a_few_broken(self):
         broken = {17, 250, 251, 999}
@@ -229,11 +235,10 @@ class Folders(TempDirTest):
         start = time.monotonic()
         code, out, err = run("-r", "--json", os.path.join(self.dir, "batch"))
         elapsed = time.monotonic() - start
-        self.assertEqual(code, 1)
+        self.assertEqual(code, 0)
         objs = json.loads(out)
         self.assertEqual(len(objs), 1000)
-        self.assertEqual([k for k, o in enumerate(objs) if "Error" in o], sorted(broken))
-        self.assertEqual(err.splitlines()[-1], "avimemo: 4 files could not be read")
+        self.assertEqual([k for k, o in enumerate(objs) if "Warning" in o], sorted(broken))
         for k, o in enumerate(objs):
             self.assertTrue(o["SourceFile"].endswith("movie%04d.avi" % k))
         print("\n1000 movies read in %.2f s" % elapsed, file=sys.stderr)
@@ -248,7 +253,8 @@ class Jobs(TempDirTest):
                 one = run("-j", "1", *fmt, self.dir)
                 eight = run("-j8", *fmt, self.dir)
                 self.assertEqual(one, eight)
-                self.assertEqual(one[0], 1)
+                self.assertEqual(one[0], 0)
+                self.assertIn("file ends inside a chunk", one[1])
 
 
 class CharacterCodes(TempDirTest):
@@ -453,11 +459,6 @@ class MemoChains(TempDirTest):
         memo_obj = objs[1]["Memo"]
         self.assertEqual(memo_obj["Text1Hex"], " ".join(["00"] * 40))
         self.assertEqual([(i["Primary"], i["Secondary"]) for i in memo_obj["Items"]], [(0, 0)] * 2)
-
-    def test_oversized_item_is_an_error(self):
-        code, objs, err = run_json(self.movie("bad.avi", "memo_oversized_item"))
-        self.assertEqual(code, 1)
-        self.assertEqual(objs[0]["Error"], "a memo item declares more bytes than it holds")
 
 
 @unittest.skipUnless(hasattr(os, "mkfifo") and sys.platform.startswith("linux"), "needs a pty")

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """The CSV read back by Python's csv module holds what the JSON holds: the
-texts as they are, the barcode fields one cell each, the character codes
-and the error.
+texts as they are, the barcode fields one cell each, the character codes,
+the warning and the error.
 
     test_csv.py --tool build/tools/cli/avimemo --library build/libavimemo.so
                 --dump-fixtures build/tests/dump_fixtures --source .
@@ -83,13 +83,14 @@ class CsvAgainstJson(base.TempDirTest):
                 fields = chain_fields(obj)
                 self.assertEqual([row["Field%d" % k] for k in range(1, most + 1)],
                                  [as_cell(f) for f in fields] + [""] * (most - len(fields)))
-                self.assertEqual(row["Error"], "")
+                self.assertEqual((row["Warning"], row["Error"]), (obj.get("Warning", ""), ""))
         # The texts that CSV readers would break on came back whole.
         texts = rows[self.MOVIES.index("csv_texts")]
         self.assertEqual(texts["UserComment"], 'C:\\DCIM\\100CAMERA, "dawn"\r\nnext\tline')
         self.assertEqual([texts["Field%d" % k] for k in range(1, 5)],
                          ["a,b", 'say "hi"', "two\nlines", "C:\\x"])
         self.assertEqual(rows[self.MOVIES.index("memo_sjis")]["MemoText1"], "品番")
+        self.assertTrue(rows[-1]["Warning"].startswith("file ends inside a chunk at byte"))
 
     def test_raw_adds_the_bytes_as_the_json_gives_them(self):
         paths = self.batch()

@@ -47,6 +47,7 @@ TEST(CsvFormat, PutsEachValueInItsColumnTheFieldsInCellsAndOnlyPathAndErrorForUn
   MovieInfo full;
   full.path = "dir/a b.avi";
   full.ok = true;
+  full.warning = "file ends inside a chunk at byte 900 (cut short?)";
   full.hasDate = true;
   full.dateText = "2011:05:14 09:30:00";
   full.hasArtist = true;
@@ -70,6 +71,7 @@ TEST(CsvFormat, PutsEachValueInItsColumnTheFieldsInCellsAndOnlyPathAndErrorForUn
 
   MovieInfo noRealDate = full;
   noRealDate.path = "late.avi";
+  noRealDate.warning.clear();
   noRealDate.dateText = "2011:05:14 24:00:00";
   noRealDate.hasArtist = noRealDate.hasGps = noRealDate.hasComment = noRealDate.hasMemo = false;
 
@@ -83,15 +85,16 @@ TEST(CsvFormat, PutsEachValueInItsColumnTheFieldsInCellsAndOnlyPathAndErrorForUn
   std::unique_ptr<ReportFormat> csv = MakeCsvFormat(options);
   EXPECT_EQ(
       "SourceFile,DateTimeOriginal,DateTimeText,Artist,GPSLatitude,GPSLongitude,UserComment,"
-      "UserCommentCharCode,MemoText1,MemoText2,MemoCharCode,Field1,Field2,Field3,Error\n",
+      "UserCommentCharCode,MemoText1,MemoText2,MemoCharCode,"
+      "Field1,Field2,Field3,Warning,Error\n",
       csv->Begin());
   EXPECT_EQ(
       "dir/a b.avi,2011-05-14T09:30:00,2011:05:14 09:30:00,Ada Lindqvist,35.65866667,"
       "-139.74541667,\"Harbour, dawn\",ASCII,Survey point 7,\" wind NE\",ASCII,"
-      "4901234567894,\"LOT,1\",,\n",
+      "4901234567894,\"LOT,1\",,file ends inside a chunk at byte 900 (cut short?),\n",
       csv->Movie(full));
-  EXPECT_EQ("late.avi,,2011:05:14 24:00:00,,,,,,,,,,,,\n", csv->Movie(noRealDate));
-  EXPECT_EQ("broken.avi,,,,,,,,,,,,,,not an AVI movie\n", csv->Movie(unread));
+  EXPECT_EQ("late.avi,,2011:05:14 24:00:00,,,,,,,,,,,,,\n", csv->Movie(noRealDate));
+  EXPECT_EQ("broken.avi,,,,,,,,,,,,,,,not an AVI movie\n", csv->Movie(unread));
   EXPECT_EQ("", csv->End());
 
   // --raw adds the bytes in hex after the fields; --bom a byte-order mark.
@@ -102,17 +105,19 @@ TEST(CsvFormat, PutsEachValueInItsColumnTheFieldsInCellsAndOnlyPathAndErrorForUn
       "\xEF\xBB\xBFSourceFile,DateTimeOriginal,DateTimeText,Artist,GPSLatitude,GPSLongitude,"
       "UserComment,UserCommentCharCode,MemoText1,MemoText2,MemoCharCode,"
       "Field1,DateTimeTextHex,ArtistHex,UserCommentHex,MemoText1Hex,MemoText2Hex,Field1Hex,"
-      "Error\n",
+      "Warning,Error\n",
       csv->Begin());
   EXPECT_EQ(
       "late.avi,,2011:05:14 24:00:00,,,,,,,,,,"
-      "32 30 31 31 3a 30 35 3a 31 34 20 32 34 3a 30 30 3a 30 30,,,,,,\n",
+      "32 30 31 31 3a 30 35 3a 31 34 20 32 34 3a 30 30 3a 30 30,,,,,,,\n",
       csv->Movie(noRealDate));
   // A movie with more fields than the columns (it changed after they were
-  // counted) keeps the first ones.
+  // counted) keeps the first ones and says so.
   const std::string row = csv->Movie(full);
   EXPECT_NE(std::string::npos, row.find(",4901234567894,"));
   EXPECT_EQ(std::string::npos, row.find("LOT,1"));
+  EXPECT_NE(std::string::npos,
+            row.find("(cut short?); 2 barcode fields, more than the 1 Field columns"));
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // --csv: a header row, then one row per input: the scalar values, the
-// barcode fields one cell each, and why a file could not be read.
+// barcode fields one cell each, and what went wrong.
 #include <iterator>
 #include <vector>
 
@@ -92,6 +92,7 @@ class CsvFormat : public ReportFormat {
       for (const Column& c : kHexValues) names.push_back(c.name);
       Numbered(names, "Field", "Hex");
     }
+    names.push_back("Warning");
     names.push_back("Error");
     return (options_.bom ? "\xEF\xBB\xBF" : "") + Line(names);
   }
@@ -101,16 +102,21 @@ class CsvFormat : public ReportFormat {
     const size_t columns = 1 + std::size(kValues) + options_.fieldColumns +
                            (options_.raw ? std::size(kHexValues) + options_.fieldColumns : 0);
     if (!movie.ok) {
-      cells.resize(columns);
+      cells.resize(columns + 1);  // and the empty warning
       cells.push_back(movie.error);
       return Line(cells);
     }
     for (const Column& c : kValues) cells.push_back(c.value(movie));
     std::vector<std::string> fields = movie.hasMemo ? ChainFields(movie.memo)
                                                     : std::vector<std::string>();
-    // More fields than columns only when the movie changed after the
-    // fields were counted: the first ones are kept.
-    if (fields.size() > options_.fieldColumns) fields.resize(options_.fieldColumns);
+    std::string warning = movie.warning;
+    if (fields.size() > options_.fieldColumns) {
+      // Only when the movie changed after the fields were counted.
+      warning += (warning.empty() ? "" : "; ") + std::to_string(fields.size()) +
+                 " barcode fields, more than the " + std::to_string(options_.fieldColumns) +
+                 " Field columns: the file changed while it was read?";
+      fields.resize(options_.fieldColumns);
+    }
     for (size_t k = 0; k < options_.fieldColumns; ++k)
       cells.push_back(k < fields.size() ? FieldText(fields[k], movie.memo.charCode) : "");
     if (options_.raw) {
@@ -118,6 +124,7 @@ class CsvFormat : public ReportFormat {
       for (size_t k = 0; k < options_.fieldColumns; ++k)
         cells.push_back(k < fields.size() ? HexBytes(fields[k]) : "");
     }
+    cells.push_back(warning);
     cells.push_back(std::string());
     return Line(cells);
   }

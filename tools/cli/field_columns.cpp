@@ -1,12 +1,11 @@
 #include "field_columns.h"
 
-#include <sys/stat.h>
-
 #include <atomic>
 #include <memory>
 #include <system_error>
 #include <thread>
 
+#include "failure_reason.h"
 #include "memo_reader.h"
 #include "report_values.h"
 
@@ -16,15 +15,6 @@ size_t BarcodeFieldCount(const MovieInfo& movie) {
   return movie.hasMemo ? ChainFields(movie.memo).size() : 0;
 }
 
-namespace {
-
-bool IsRegularFile(const std::string& path) {
-  struct stat st;
-  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
-
-}  // namespace
-
 size_t MostBarcodeFields(const std::vector<Input>& inputs, unsigned jobs) {
   std::atomic<size_t> next{0};
   std::atomic<size_t> most{0};
@@ -33,7 +23,7 @@ size_t MostBarcodeFields(const std::vector<Input>& inputs, unsigned jobs) {
     for (size_t k = next++; k < inputs.size(); k = next++) {
       const Input& input = inputs[k];
       // A pipe would give its bytes to this pass and none to the reading.
-      if (!input.error.empty() || !IsRegularFile(input.path)) continue;
+      if (!input.error.empty() || LookAtPath(input.path).kind != PathKind::File) continue;
       if (!scratch) scratch = std::make_unique<MemoScratch>();
       MovieInfo movie;
       ReadMemo(input.path, *scratch, movie);

@@ -8,8 +8,9 @@ namespace avimemo_cli {
 
 int32_t ReadMemo(const std::string& path, MemoScratch& scratch, MovieInfo& movie) {
   const avimemo::MemoListing& listing = scratch.listing;
+  // What was read before a walk failed is kept, with its status.
   const int32_t st = avimemo::ListMemo(path.c_str(), scratch.listing);
-  if (!listing.hasRoot || st != AVIMEMO_ST_OK) return st;
+  if (!listing.hasRoot) return st;
   movie.hasMemo = true;
   Memo& memo = movie.memo;
   memo.itemCount = listing.itemCount;
@@ -34,7 +35,7 @@ int32_t ReadMemo(const std::string& path, MemoScratch& scratch, MovieInfo& movie
   // Only items that exist take part in chains.
   memo.chains = FindChains(std::vector<MemoItem>(memo.items.begin(),
                                                  memo.items.begin() + found.size()));
-  return AVIMEMO_ST_OK;
+  return st;
 }
 
 }  // namespace avimemo_cli

@@ -36,12 +36,18 @@ struct Memo {
 
 struct MovieInfo {
   std::string path;
+  // Read: the file is a RIFF "AVI " movie, and the values below are what the
+  // walks read of it, up to where it is damaged, if it is.
   bool ok = false;
-  std::string error;  // the reason in words when !ok
+  std::string error;    // the reason in words when !ok: nothing could be read
+  std::string warning;  // when ok: what is wrong with the movie; empty when nothing
 
   bool hasDate = false;
   std::string dateText;  // the "IDIT" bytes without trailing NULs
-  ShootingInfo shooting = {};  // what GetAVIMemoFileInfo returned
+  // What GetAVIMemoFileInfo returned; hasShooting is false when it refused
+  // the movie (a damaged one whose date the check walk read all the same).
+  bool hasShooting = false;
+  ShootingInfo shooting = {};
 
   bool hasArtist = false;
   std::string artist;  // the whole "IART" text (up to 256 bytes)

@@ -1,0 +1,209 @@
+#!/usr/bin/env python3
+"""The tool on damaged movies: every value read before the damage, with a
+warning saying what is wrong; an error only where nothing could be read.
+Also the reasons of the README's table.
+
+    test_damaged.py --tool build/tools/cli/avimemo --library build/libavimemo.so
+                    --dump-fixtures build/tests/dump_fixtures --source .
+"""
+import csv
+import io
+import json
+import os
+import re
+import struct
+import subprocess
+import sys
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import test_cli as base  # noqa: E402
+
+
+def with_riff_size(data, size):
+    return data[:4] + struct.pack("<I", size) + data[8:]
+
+
+def cut(data, percent):
+    return data[:len(data) * percent // 100]
+
+
+def outputs(path):
+    """The JSON object, the CSV row and the report of one movie, and the
+    exit status of the JSON run."""
+    code, objs, _ = base.run_json(path)
+    _, out, _ = base.run("--csv", path)
+    rows = list(csv.DictReader(io.StringIO(out)))
+    _, report, _ = base.run(path)
+    return code, objs[0], rows[0], report
+
+
+class CutAndResized(base.TempDirTest):
+    """Copies of a camera movie (metadata in front, 40 frames, the index
+    last) cut short or with another RIFF size: everything is still read,
+    and the warning says what is wrong."""
+
+    def cases(self):
+        camera = base.MOVIES["camera"]
+        size = len(camera)
+        index = camera.rfind(b"idx1")
+        return [
+            # name, bytes, warning
+            ("cut at 10 %", cut(camera, 10),
+             "file ends inside a chunk at byte %d (cut short?)" % (size // 10)),
+            ("cut at 50 %", cut(camera, 50),
+             "file ends inside a chunk at byte %d (cut short?)" % (size // 2)),
+            ("cut at 90 %", cut(camera, 90),
+             "file ends inside a chunk at byte %d (cut short?)" % (size * 9 // 10)),
+            ("RIFF size too large", with_riff_size(camera, size - 8 + 1000),
+             "file ends at byte %d, 1000 bytes before the end its RIFF size gives (cut short?)"
+             % size),
+            ("index removed, RIFF size stale", camera[:index],
+             "file ends at byte %d, %d bytes before the end its RIFF size gives (cut short?)"
+             % (index, size - index)),
+            ("RIFF size too small", with_riff_size(camera, 20000),
+             "RIFF size ends inside a chunk at byte 20008; read on to the end of the file at "
+             "byte %d" % size),
+            ("RIFF size not set", with_riff_size(camera, 0xFFFFFFFF),
+             "RIFF size not set (0xFFFFFFFF: written as a stream?); read to the end of the file "
+             "at byte %d" % size),
+            ("bytes after the RIFF body", camera + b"\x01" * 100,
+             "100 bytes after the RIFF body at byte %d were not read (RIFF size too small?)"
+             % size),
+        ]
+
+    def test_every_value_and_a_warning_in_each_format(self):
+        _, whole, _, _ = outputs(self.movie("whole.avi", "camera"))
+        self.assertNotIn("Warning", whole)
+        for name, data, warning in self.cases():
+            with self.subTest(name):
+                code, obj, row, report = outputs(self.movie("m.avi", data))
+                self.assertEqual(code, 0)
+                self.assertEqual(obj.pop("Warning"), warning)
+                self.assertEqual({k: v for k, v in obj.items() if k != "SourceFile"},
+                                 {k: v for k, v in whole.items() if k != "SourceFile"})
+                self.assertEqual((row["Warning"], row["Error"], row["Artist"], row["Field3"]),
+                                 (warning, "", "Ada 7", "A-113"))
+                self.assertEqual(report.splitlines()[0], "Warning               : " + warning)
+                self.assertRegex(report, r"\n  Field 3\s+: A-113\n")
+
+    def test_opendml_parts_after_the_first(self):
+        odml = base.MOVIES["opendml"]
+        cases = [("whole", odml, None),
+                 ("cut inside the last AVIX part", odml[:-500],
+                  "file ends inside a chunk at byte %d (cut short?)" % (len(odml) - 500)),
+                 ("cut inside the first AVIX part", odml[:-30000],
+                  "file ends inside a chunk at byte %d (cut short?)" % (len(odml) - 30000))]
+        for name, data, warning in cases:
+            with self.subTest(name):
+                code, obj, row, _ = outputs(self.movie("o.avi", data))
+                self.assertEqual((code, obj.get("Warning"), obj["Artist"]), (0, warning, "Ada 7"))
+                self.assertEqual(row["Warning"], warning or "")
+
+
+class CutWhereTheMetadataIs(base.TempDirTest):
+    """A small movie cut inside its header list, its camera area and its
+    memo: what lies before the cut is shown, nothing after it."""
+
+    # percent, the values present (all other keys null), the chains' items
+    CASES = [
+        (10, {}, None),
+        (50, {"DateTimeOriginal": "2011-05-14T09:30:00", "Artist": "Ada 0",
+              "UserComment": "Harbour 0"}, None),
+        # The memo's second item segment is cut away; its table entry is read.
+        (90, {"DateTimeOriginal": "2011-05-14T09:30:00", "Artist": "Ada 0",
+              "UserComment": "Harbour 0", "GPSLatitude": 35.65866667}, [[1]]),
+    ]
+    KEYS = ["DateTimeOriginal", "Artist", "UserComment", "GPSLatitude"]
+
+    def test_values_before_the_cut(self):
+        movie = base.MOVIES["full_0000"]
+        for percent, values, chains in self.CASES:
+            with self.subTest(percent=percent):
+                code, obj, row, report = outputs(self.movie("c.avi", cut(movie, percent)))
+                self.assertEqual(code, 0)
+                self.assertEqual(obj["Warning"], "file ends inside a chunk at byte %d (cut short?)"
+                                 % (len(movie) * percent // 100))
+                self.assertEqual({k: obj[k] for k in self.KEYS},
+                                 {k: values.get(k) for k in self.KEYS})
+                memo = obj["Memo"]
+                self.assertEqual(memo and [c["Items"] for c in memo["Chains"]], chains)
+                self.assertEqual(row["Artist"], values.get("Artist", ""))
+                self.assertEqual("Artist " in report, "Artist" in values)
+        # Cut inside the camera area before its maker note, the date fields
+        # are what GetAVIMemoFileInfo did not give: null, and the report
+        # says "not a date" alone for a date text it cannot read.
+        _, obj, _, _ = outputs(self.movie("c.avi", cut(movie, 50)))
+        self.assertIsNone(obj["DateFields"])
+
+    def test_memo_item_longer_than_its_segment(self):
+        code, obj, row, report = outputs(self.movie("bad.avi", "memo_oversized_item"))
+        warning = "a memo item declares more bytes than it holds"
+        self.assertEqual((code, obj["Warning"], row["Warning"]), (0, warning, warning))
+        self.assertEqual(obj["Memo"]["ItemCount"], 1)
+        self.assertIn("Warning               : " + warning + "\n", report)
+
+
+class NothingCouldBeRead(base.TempDirTest):
+    """Errors: the file cannot be opened, is no RIFF "AVI " file, or ends
+    inside its first 12 bytes.  Each reason is in the README's table."""
+
+    @classmethod
+    def setUpClass(cls):
+        with open(os.path.join(base.SOURCE, "README.md"), encoding="utf-8") as f:
+            text = f.read()
+        cls.listed = set(re.findall(r"^\| `([^`]+)` \|", text, re.M))
+
+    def assert_error(self, path, reason, *args, **kwargs):
+        p = subprocess.run([base.TOOL, "--json", *args, path], stdout=subprocess.PIPE,
+                           stderr=subprocess.PIPE, timeout=60, **kwargs)
+        objs = json.loads(p.stdout)
+        self.assertEqual(p.returncode, 1)
+        self.assertEqual(objs, [{"SourceFile": path, "Error": reason}])
+        self.assertIn("%s: %s\n" % (path, reason), p.stderr.decode())
+        self.assertIn(reason, self.listed, "the README's table of reasons lacks it")
+
+    def test_files_that_are_no_movie(self):
+        cases = [
+            ("empty", b"", "not an AVI movie (too short)"),
+            ("header cut", b"RIFF\x04\x00\x00\x00AVI", "not an AVI movie (too short)"),
+            ("RIFF only", b"RIFF", "not an AVI movie (too short)"),
+            ("text", b"just some text, not a movie\n", "not an AVI movie"),
+            ("short text", b"RIF", "not an AVI movie (too short)"),
+            ("other first tag", b"RIFX\x04\x00\x00\x00AVI ", "not an AVI movie"),
+            ("other form", base.MOVIES["wave_form"], "not an AVI movie"),
+        ]
+        for name, data, reason in cases:
+            with self.subTest(name):
+                self.assert_error(self.movie("x.avi", data), reason)
+
+    def test_a_path_that_does_not_exist(self):
+        self.assert_error(os.path.join(self.dir, "none.avi"), "no such file")
+
+    def test_a_pipe_is_no_file(self):
+        movie = base.MOVIES["full_0000"]
+        p = subprocess.Popen([base.TOOL, "--json", "/dev/stdin"], stdin=subprocess.PIPE,
+                             stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+        out, err = p.communicate(movie, timeout=60)
+        self.assertEqual((p.returncode, json.loads(out)[0]["Error"]),
+                         (1, "is a pipe, not a file"))
+        self.assertIn("is a pipe, not a file", self.listed)
+
+    def test_a_file_without_read_permission(self):
+        path = self.movie("locked.avi", "full_0000")
+        os.chmod(path, 0)
+        os.chmod(self.dir, 0o755)
+        kwargs = {}
+        if hasattr(os, "geteuid") and os.geteuid() == 0:
+            # root reads any file: the tool runs as nobody instead.
+            try:
+                subprocess.run(["true"], user="nobody", check=True)
+            except (OSError, subprocess.SubprocessError, KeyError):
+                self.skipTest("root, and cannot run as nobody")
+            kwargs["user"] = "nobody"
+        self.assert_error(path, "permission denied", **kwargs)
+
+
+if __name__ == "__main__":
+    rest = base.configure()
+    unittest.main(argv=[sys.argv[0], *rest], verbosity=2)

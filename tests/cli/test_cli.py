@@ -96,8 +96,8 @@ class SampleMovie(TempDirTest):
         self.assertEqual(list(row), ["SourceFile", "DateTimeOriginal", "DateTimeText", "Artist",
                                      "GPSLatitude", "GPSLongitude", "UserComment",
                                      "UserCommentCharCode", "MemoText1", "MemoText2",
-                                     "MemoCharCode", "Field1", "Field2", "Field3", "Warning",
-                                     "Error"])
+                                     "MemoCharCode", "MemoItemsNotInFile", "Field1", "Field2",
+                                     "Field3", "Warning", "Error"])
         self.assertEqual(row["DateTimeOriginal"], "2011-05-14T09:30:00")
         self.assertAlmostEqual(float(row["GPSLatitude"]), 35.65866667, places=7)
         self.assertEqual(row["Error"], "")
@@ -410,12 +410,13 @@ class MemoChains(TempDirTest):
 
     def test_declared_items_beyond_the_segments(self):
         # Three items declared, item 1 (fields "a,b" and "") the only segment;
-        # the table holds item 1's entry only (primary 5, secondary 1).
+        # the table holds item 1's entry only (primary 5, secondary 1): the
+        # file holds nothing of items 2 and 3.
         _, objs, _ = run_json(self.movie("few.avi", "memo_beyond_segments"))
         items = objs[0]["Memo"]["Items"]
-        self.assertEqual([(i["Item"], i["Found"]) for i in items], [(1, True), (2, False), (3, False)])
+        self.assertEqual([(i["Item"], i["Found"], i["Primary"]) for i in items], [(1, True, 5)])
+        self.assertEqual(objs[0]["Memo"]["ItemsNotInFile"], 2)
         self.assertEqual(items[0]["Fields"], ["a,b", ""])
-        self.assertEqual([i["Primary"] for i in items], [5, 0, 0])
         self.assertEqual(objs[0]["Memo"]["Chains"], [{"Items": [1], "Fields": ["a,b", ""]}])
 
     def test_every_declared_item_is_listed(self):
@@ -424,7 +425,7 @@ class MemoChains(TempDirTest):
         count = 3000
         _, objs, _ = run_json(self.movie("long.avi", "memo_3000_items"))
         memo_obj = objs[0]["Memo"]
-        self.assertNotIn("ItemsNotListed", memo_obj)
+        self.assertEqual(memo_obj["ItemsNotInFile"], 0)
         self.assertEqual(len(memo_obj["Items"]), count)
         last = memo_obj["Items"][-1]
         self.assertEqual((last["Item"], last["Primary"], last["Secondary"], last["NextItem"],
@@ -432,33 +433,38 @@ class MemoChains(TempDirTest):
         self.assertEqual([c["Items"] for c in memo_obj["Chains"]], [list(range(1, count + 1))])
 
     def test_segments_that_end_the_memo_or_run_short(self):
-        # (next item, fields) per declared item; None: not found.
+        # (next item, fields) per listed item, None: not found; the items after
+        # the last found one have zeros in the table and are only counted.
         cases = {
             # next item numbers 0xFFFF and 0xFFFE are the item's own, not "unset".
             "memo_next_numbers": [(0xFFFF, ["x"]), (0xFFFE, ["y"]), (0, ["g"])],
             # a header extension passed over before the data block
             "memo_extension": [(2, ["abc"]), (0, ["g"])],
             # the payload ends inside item 2's data block: its header counts, item 3 is gone
-            "memo_cut_in_block": [(0, ["g"]), (3, None), None],
+            "memo_cut_in_block": [(0, ["g"]), (3, None)],
             # the payload ends inside item 2's header
-            "memo_cut_in_header": [(0, ["g"]), None, None],
+            "memo_cut_in_header": [(0, ["g"])],
         }
         for movie, expected in cases.items():
             with self.subTest(movie):
                 code, objs, _ = run_json("--raw", self.movie("s.avi", movie))
                 self.assertEqual(code, 0)
+                memo_obj = objs[0]["Memo"]
                 got = [(i["NextItem"], i["Fields"]) if i["Found"] else None
-                       for i in objs[0]["Memo"]["Items"]]
+                       for i in memo_obj["Items"]]
                 self.assertEqual(got, expected)
+                self.assertEqual(memo_obj["ItemsNotInFile"], memo_obj["ItemCount"] - len(got))
 
     def test_nothing_of_one_movie_reaches_the_next(self):
         # The second memo's root ends inside its first text: the text keeps its
-        # declared length and the item table is never read.
+        # declared length and the item table is never read, so its two items
+        # have zeros, and are not listed, rather than the first movie's entries.
         paths = [self.movie("a.avi", "full_0001"), self.movie("b.avi", "memo_root_cut")]
         _, objs, _ = run_json("--raw", "-j", "1", *paths)
         memo_obj = objs[1]["Memo"]
         self.assertEqual(memo_obj["Text1Hex"], " ".join(["00"] * 40))
-        self.assertEqual([(i["Primary"], i["Secondary"]) for i in memo_obj["Items"]], [(0, 0)] * 2)
+        self.assertEqual((memo_obj["Items"], memo_obj["ItemsNotInFile"]), ([], 2))
+
 
 
 @unittest.skipUnless(hasattr(os, "mkfifo") and sys.platform.startswith("linux"), "needs a pty")

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """The tool on damaged movies: every value read before the damage, with a
 warning saying what is wrong; an error only where nothing could be read.
-Also the reasons of the README's table.
+Also the reasons of the README's table, and a memo declaring more items
+than its file holds.
 
     test_damaged.py --tool build/tools/cli/avimemo --library build/libavimemo.so
                     --dump-fixtures build/tests/dump_fixtures --source .
@@ -202,6 +203,25 @@ class NothingCouldBeRead(base.TempDirTest):
                 self.skipTest("root, and cannot run as nobody")
             kwargs["user"] = "nobody"
         self.assert_error(path, "permission denied", **kwargs)
+
+
+class ManyItemsDeclared(base.TempDirTest):
+    def test_output_is_bounded_by_the_bytes_of_the_movie(self):
+        # A root declaring 65,535 items with one table entry (primary 5,
+        # secondary 1) and one item segment (field "x").
+        data = base.MOVIES["memo_65535_items"]
+        path = self.movie("many.avi", data)
+        code, obj, row, report = outputs(path)
+        memo = obj["Memo"]
+        self.assertEqual((code, memo["ItemCount"], memo["ItemsNotInFile"]), (0, 65535, 65534))
+        self.assertEqual([(i["Item"], i["Primary"], i["Fields"]) for i in memo["Items"]],
+                         [(1, 5, ["x"])])
+        self.assertEqual((row["MemoItemsNotInFile"], row["Field1"]), ("65534", "x"))
+        self.assertRegex(report, r"\nItems Not In File\s+: 65534\n")
+        for fmt in ([], ["--json"], ["--csv"], ["--raw"]):
+            with self.subTest(fmt=fmt):
+                _, out, _ = base.run(*fmt, path)
+                self.assertLess(len(out), 10 * len(data))
 
 
 if __name__ == "__main__":

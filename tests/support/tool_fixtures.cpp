@@ -301,6 +301,11 @@ void AddDamageMovies(const Add& add) {
                                     return chunks;
                                   }())});
   add("opendml", Cat({camera, part, part}));
+  // A root that declares 65,535 items in a few bytes: a table of one entry
+  // and one item segment.
+  add("memo_65535_items",
+      Movie(Parts().NoMakerNote().MemoChunk(
+          Memo({Root(65535, kAscii, "", "", TableEntry(0, 5, 0, 1)), Item(Barcode2D({"x"}))}))));
 }
 
 }  // namespace

@@ -63,10 +63,11 @@ TEST(CsvFormat, PutsEachValueInItsColumnTheFieldsInCellsAndOnlyPathAndErrorForUn
   full.memo.charCode = AVIMEMO_CC_ASCII;
   full.memo.text1 = "Survey point 7";
   full.memo.text2 = " wind NE";
-  // Two items, chained 2 -> 1.
+  // Two items, chained 2 -> 1; item 3 only counted.
   full.memo.items.resize(2);
   full.memo.items[0].fields = {"LOT,1"};
   full.memo.items[1].fields = {"4901234567894"};
+  full.memo.itemsNotInFile = 1;
   full.memo.chains = {MemoChain{{2, 1}}};
 
   MovieInfo noRealDate = full;
@@ -85,16 +86,16 @@ TEST(CsvFormat, PutsEachValueInItsColumnTheFieldsInCellsAndOnlyPathAndErrorForUn
   std::unique_ptr<ReportFormat> csv = MakeCsvFormat(options);
   EXPECT_EQ(
       "SourceFile,DateTimeOriginal,DateTimeText,Artist,GPSLatitude,GPSLongitude,UserComment,"
-      "UserCommentCharCode,MemoText1,MemoText2,MemoCharCode,"
+      "UserCommentCharCode,MemoText1,MemoText2,MemoCharCode,MemoItemsNotInFile,"
       "Field1,Field2,Field3,Warning,Error\n",
       csv->Begin());
   EXPECT_EQ(
       "dir/a b.avi,2011-05-14T09:30:00,2011:05:14 09:30:00,Ada Lindqvist,35.65866667,"
-      "-139.74541667,\"Harbour, dawn\",ASCII,Survey point 7,\" wind NE\",ASCII,"
+      "-139.74541667,\"Harbour, dawn\",ASCII,Survey point 7,\" wind NE\",ASCII,1,"
       "4901234567894,\"LOT,1\",,file ends inside a chunk at byte 900 (cut short?),\n",
       csv->Movie(full));
-  EXPECT_EQ("late.avi,,2011:05:14 24:00:00,,,,,,,,,,,,,\n", csv->Movie(noRealDate));
-  EXPECT_EQ("broken.avi,,,,,,,,,,,,,,,not an AVI movie\n", csv->Movie(unread));
+  EXPECT_EQ("late.avi,,2011:05:14 24:00:00,,,,,,,,,,,,,,\n", csv->Movie(noRealDate));
+  EXPECT_EQ("broken.avi,,,,,,,,,,,,,,,,not an AVI movie\n", csv->Movie(unread));
   EXPECT_EQ("", csv->End());
 
   // --raw adds the bytes in hex after the fields; --bom a byte-order mark.
@@ -103,12 +104,12 @@ TEST(CsvFormat, PutsEachValueInItsColumnTheFieldsInCellsAndOnlyPathAndErrorForUn
   csv = MakeCsvFormat(options);
   EXPECT_EQ(
       "\xEF\xBB\xBFSourceFile,DateTimeOriginal,DateTimeText,Artist,GPSLatitude,GPSLongitude,"
-      "UserComment,UserCommentCharCode,MemoText1,MemoText2,MemoCharCode,"
+      "UserComment,UserCommentCharCode,MemoText1,MemoText2,MemoCharCode,MemoItemsNotInFile,"
       "Field1,DateTimeTextHex,ArtistHex,UserCommentHex,MemoText1Hex,MemoText2Hex,Field1Hex,"
       "Warning,Error\n",
       csv->Begin());
   EXPECT_EQ(
-      "late.avi,,2011:05:14 24:00:00,,,,,,,,,,"
+      "late.avi,,2011:05:14 24:00:00,,,,,,,,,,,"
       "32 30 31 31 3a 30 35 3a 31 34 20 32 34 3a 30 30 3a 30 30,,,,,,,\n",
       csv->Movie(noRealDate));
   // A movie with more fields than the columns (it changed after they were

@@ -63,6 +63,10 @@ const Column kValues[] = {
      [](const MovieInfo& m) {
        return m.hasMemo ? std::string(CharCodeName(m.memo.charCode)) : std::string();
      }},
+    {"MemoItemsNotInFile",
+     [](const MovieInfo& m) {
+       return m.hasMemo ? std::to_string(m.memo.itemsNotInFile) : std::string();
+     }},
 };
 
 // With --raw, after the barcode fields: the bytes of the texts, in hex.

@@ -134,6 +134,7 @@ class JsonFormat : public ReportFormat {
       items.Push(i);
     }
     m.Add("Items", items);
+    m.Add("ItemsNotInFile", JsonValue::Number(memo.itemsNotInFile));
     JsonValue chains = JsonValue::Array();
     for (const MemoChain& chain : memo.chains) {
       JsonValue c = JsonValue::Object();

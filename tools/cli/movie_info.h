@@ -30,7 +30,13 @@ struct Memo {
   uint16_t itemCount = 0;
   int16_t charCode = 0;
   std::string text1, text2;          // bytes, as stored
-  std::vector<MemoItem> items;       // numbers 1 .. itemCount, in order
+  // Numbers 1 .. itemCount - itemsNotInFile, in order: every item for which
+  // the file holds a segment or an entry other than zeros in the root's
+  // table, and the items before them.
+  std::vector<MemoItem> items;
+  // The declared items after those: no segment, and zeros in the table or
+  // no entry there, so that a count declared is no output of that length.
+  uint32_t itemsNotInFile = 0;
   std::vector<MemoChain> chains;
 };
 

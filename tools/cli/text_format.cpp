@@ -101,6 +101,8 @@ class TextFormat : public ReportFormat {
       }
       Line("Memo Item " + std::to_string(item.number), value);
     }
+    if (memo.itemsNotInFile > 0)
+      Line("Items Not In File", std::to_string(memo.itemsNotInFile));
     int chainNumber = 0;
     for (const MemoChain& chain : memo.chains) {
       std::string items;

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """The CSV read back by Python's csv module holds what the JSON holds: the
 texts as they are, the barcode fields one cell each, the character codes,
-the warning and the error.
+the warning and the error.  And the README's examples of the three formats
+are what the tool prints.
 
     test_csv.py --tool build/tools/cli/avimemo --library build/libavimemo.so
                 --dump-fixtures build/tests/dump_fixtures --source .
@@ -125,6 +126,20 @@ class CsvAgainstJson(base.TempDirTest):
         text, rows = read_rows(self.movie("b.avi", "bare"), self.movie("n.avi", "no_memo"))
         self.assertEqual(len(rows), 2)
         self.assertNotIn("Field1", text.splitlines()[0])
+
+
+class ReadmeExamples(unittest.TestCase):
+    def test_each_format_as_the_readme_shows_it(self):
+        with open(os.path.join(base.SOURCE, "README.md"), encoding="utf-8") as f:
+            readme = f.read()
+        for args in ([], ["--json"], ["--csv"]):
+            command = " ".join(["avimemo", *args, "samples/sample.avi"])
+            with self.subTest(command):
+                shown = re.search(r"`%s`:\n\n```[a-z]*\n(.*?)```\n" % re.escape(command), readme,
+                                  re.S)
+                self.assertIsNotNone(shown, "no example of %s" % command)
+                code, out, _ = base.run(*args, "samples/sample.avi", cwd=base.SOURCE)
+                self.assertEqual((code, out), (0, shown.group(1)))
 
 
 if __name__ == "__main__":

@@ -29,6 +29,22 @@ def cut(data, percent):
     return data[:len(data) * percent // 100]
 
 
+def readme_table_rows():
+    """The first cells of the README's tables that hold one `text` each."""
+    with open(os.path.join(base.SOURCE, "README.md"), encoding="utf-8") as f:
+        return re.findall(r"^\| `([^`]+)` \|", f.read(), re.M)
+
+
+def listed_warning(warning):
+    """Whether the README's table of warnings has a row for warning, its
+    numbers standing for the row's N, M, E and P."""
+    for row in readme_table_rows():
+        pattern = re.sub(r"\b[NMEP]\b", r"\\d+", re.escape(row))
+        if re.fullmatch(pattern, warning):
+            return True
+    return False
+
+
 def outputs(path):
     """The JSON object, the CSV row and the report of one movie, and the
     exit status of the JSON run."""
@@ -87,6 +103,7 @@ class CutAndResized(base.TempDirTest):
                                  (warning, "", "Ada 7", "A-113"))
                 self.assertEqual(report.splitlines()[0], "Warning               : " + warning)
                 self.assertRegex(report, r"\n  Field 3\s+: A-113\n")
+                self.assertTrue(listed_warning(warning), "the README's table lacks it")
 
     def test_opendml_parts_after_the_first(self):
         odml = base.MOVIES["opendml"]
@@ -141,6 +158,7 @@ class CutWhereTheMetadataIs(base.TempDirTest):
         code, obj, row, report = outputs(self.movie("bad.avi", "memo_oversized_item"))
         warning = "a memo item declares more bytes than it holds"
         self.assertEqual((code, obj["Warning"], row["Warning"]), (0, warning, warning))
+        self.assertTrue(listed_warning(warning))
         self.assertEqual(obj["Memo"]["ItemCount"], 1)
         self.assertIn("Warning               : " + warning + "\n", report)
 
@@ -151,9 +169,7 @@ class NothingCouldBeRead(base.TempDirTest):
 
     @classmethod
     def setUpClass(cls):
-        with open(os.path.join(base.SOURCE, "README.md"), encoding="utf-8") as f:
-            text = f.read()
-        cls.listed = set(re.findall(r"^\| `([^`]+)` \|", text, re.M))
+        cls.listed = set(readme_table_rows())
 
     def assert_error(self, path, reason, *args, **kwargs):
         p = subprocess.run([base.TOOL, "--json", *args, path], stdout=subprocess.PIPE,

@@ -15,17 +15,28 @@
  * calls.
  *
  * Conventions that hold for every function below
- *  - Paths are narrow, NUL-terminated strings, passed to the platform as they
- *    are (on Windows: in the process's ANSI code page).
+ *  - Paths are NUL-terminated strings.  A function whose name ends in W
+ *    takes the path as UTF-16 (wchar_t on Windows, where it is opened with
+ *    CreateFileW and may be longer than MAX_PATH; uint16_t elsewhere, where
+ *    it is converted to UTF-8 and a path with a lone surrogate opens
+ *    nothing); every other function takes a narrow string, passed to the
+ *    platform as it is (on Windows: in the process's ANSI code page, which
+ *    cannot name every file; hosts that can should use the W functions).
+ *    Each W function is its twin without the W in every other respect.
+ *  - The movie is opened for reading only, letting other programs read,
+ *    write, rename and delete it meanwhile (on Windows FILE_SHARE_READ,
+ *    _WRITE and _DELETE), so a movie that another program is still writing
+ *    can be read.  On Windows a path that names no file on a disk (a
+ *    directory, a pipe, a device) opens nothing, at once.
  *  - Texts are copied as bytes in the character code that the file names, up
  *    to a fixed cap, and NO terminating NUL is added: a caller that wants a C
  *    string zero-fills its buffer first and reads at most the cap.
  *  - Every count, number and length goes through a pointer to a variable of
  *    the caller's; every pointer argument must be valid.
  *  - On Windows the functions use the standard calling convention (the callee
- *    removes the arguments), are exported by undecorated name and by ordinal
- *    (see the table at the end), take only 32-bit arguments and return a
- *    32-bit integer.
+ *    removes the arguments; on x64 the one convention there is), are exported
+ *    by undecorated name and by ordinal (see the table at the end), take
+ *    only pointers and 32-bit integers and return a 32-bit integer.
  *  - Threads: the library keeps no mutable state outside a call (the GPS
  *    position belongs to the walk of one GetAVIMemoFileInfo call and starts
  *    at zeros), so hosts may call it from several threads at once, each call
@@ -33,12 +44,23 @@
  *
  * Binary layouts of ShootingInfo and MemoItemEntry are part of the interface
  * and are checked at compile time below.
+ *
+ * The header compiles as C89 and later and as C++98 and later.  avimemo.dll
+ * exists for 32-bit (x86) and 64-bit (x64) Windows with the same names,
+ * ordinals and header; the binary layouts are the same in both.
  */
 #ifndef AVIMEMO_H
 #define AVIMEMO_H
 
 #include <stdint.h>
 #include <stddef.h>
+
+/* The version of the library this header belongs to.  The major number
+   changes only when something that worked stops working. */
+#define AVIMEMO_VERSION_MAJOR 1
+#define AVIMEMO_VERSION_MINOR 1
+#define AVIMEMO_VERSION_PATCH 0
+#define AVIMEMO_VERSION_STRING "1.1.0"
 
 #ifdef __cplusplus
 extern "C" {
@@ -58,6 +80,13 @@ extern "C" {
 #  else
 #    define AVIMEMO_API
 #  endif
+#endif
+
+/* One UTF-16 code unit of a path given to a W function. */
+#if defined(_WIN32)
+typedef wchar_t AvimemoWideChar;
+#else
+typedef uint16_t AvimemoWideChar;
 #endif
 
 /* ---- Status codes (results of GetAVIMemoFileInfo) ------------------------ */
@@ -126,10 +155,17 @@ typedef struct ShootingInfo {
     /* 78..79: not written */
 } ShootingInfo;
 
-#if defined(__cplusplus)
+/* Checked by the language where it can (C11, C++11); before that by an
+   array type whose size is negative when the condition fails. */
+#if defined(__cplusplus) && (__cplusplus >= 201103L || (defined(_MSC_VER) && _MSC_VER >= 1600))
 #  define AVIMEMO_STATIC_ASSERT(c, m) static_assert(c, m)
-#else
+#elif !defined(__cplusplus) && defined(__STDC_VERSION__) && __STDC_VERSION__ >= 201112L
 #  define AVIMEMO_STATIC_ASSERT(c, m) _Static_assert(c, m)
+#else
+#  define AVIMEMO_STATIC_ASSERT_NAME2(line) avimemo_layout_check_##line
+#  define AVIMEMO_STATIC_ASSERT_NAME(line) AVIMEMO_STATIC_ASSERT_NAME2(line)
+#  define AVIMEMO_STATIC_ASSERT(c, m) \
+     typedef char AVIMEMO_STATIC_ASSERT_NAME(__LINE__)[(c) ? 1 : -1]
 #endif
 AVIMEMO_STATIC_ASSERT(sizeof(MemoItemEntry) == 4, "MemoItemEntry is 4 bytes");
 AVIMEMO_STATIC_ASSERT(offsetof(MemoItemEntry, secondary) == 2, "secondary at 2");
@@ -302,10 +338,48 @@ AVIMEMO_API int32_t AVIMEMO_CALL GetAVIZMetaRootFileBCEx(const char *path,
                                                          uint32_t offsetCapacity);
 
 /*
+ * The wide twins.                                          ordinals 8 to 13
+ *
+ * Each is the function of the same name without the W, with the path as a
+ * NUL-terminated UTF-16 string (see the conventions at the top): the same
+ * arguments, the same writes, the same result.
+ */
+AVIMEMO_API int32_t AVIMEMO_CALL
+GetAVIMemoFileW(const AvimemoWideChar *path, int16_t *charCode, char *text);
+
+AVIMEMO_API int32_t AVIMEMO_CALL
+GetAVIMemoFileInfoW(const AvimemoWideChar *path, ShootingInfo *info);
+
+AVIMEMO_API int32_t AVIMEMO_CALL
+GetAVIZMetaRootFileW(const AvimemoWideChar *path, uint16_t *itemCount, int16_t *charCode,
+                     uint16_t *text1Length, char *text1, uint16_t *text2Length, char *text2,
+                     MemoItemEntry *itemEntries);
+
+AVIMEMO_API int32_t AVIMEMO_CALL
+GetAVIZMetaRootFileBCW(const AvimemoWideChar *path, const uint16_t *firstItem,
+                       uint16_t *fieldCount, char *buffer, uint32_t *length, uint32_t *offsets);
+
+AVIMEMO_API int32_t AVIMEMO_CALL
+GetAVIZMetaRootFileExW(const AvimemoWideChar *path, uint16_t *itemCount, int16_t *charCode,
+                       uint16_t *text1Length, char *text1, uint16_t *text2Length, char *text2,
+                       MemoItemEntry *itemEntries, uint32_t entryCapacity);
+
+AVIMEMO_API int32_t AVIMEMO_CALL
+GetAVIZMetaRootFileBCExW(const AvimemoWideChar *path, const uint16_t *firstItem,
+                         uint16_t *fieldCount, char *buffer, uint32_t *length,
+                         uint32_t *offsets, uint32_t offsetCapacity);
+
+/*
  * Exports of avimemo.dll, append-only:
  *   1 GetAVIMemoFile          2 GetAVIMemoFileInfo    3 GetAVIZMetaRootFile
  *   4 GetAVIZMetaRootFileBC   5 GetAVIZMetaStringInfo 6 GetAVIZMetaRootFileEx
- *   7 GetAVIZMetaRootFileBCEx
+ *   7 GetAVIZMetaRootFileBCEx 8 GetAVIMemoFileW       9 GetAVIMemoFileInfoW
+ *  10 GetAVIZMetaRootFileW   11 GetAVIZMetaRootFileBCW
+ *  12 GetAVIZMetaRootFileExW 13 GetAVIZMetaRootFileBCExW
+ * On 32-bit Windows the functions use the standard calling convention, so
+ * the import libraries hold the decorated names (_GetAVIMemoFile@12, ...)
+ * that importing the plain names takes; on 64-bit Windows nothing is
+ * decorated.
  */
 
 #ifdef __cplusplus

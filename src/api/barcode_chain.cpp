@@ -9,7 +9,7 @@
 
 namespace avimemo {
 
-void ReadBarcodeChain(const char* path, uint16_t firstItem, uint16_t* fieldCount,
+void ReadBarcodeChain(const MoviePath& path, uint16_t firstItem, uint16_t* fieldCount,
                       uint8_t* buffer, uint32_t* length, uint32_t* offsets,
                       uint32_t offsetCapacity, ChainWalks walks) {
   const uint32_t capacity = *length;

@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+#include "core/movie_path.h"
+
 namespace avimemo {
 
 // Thrown by CFile::Seek on failure; SkipBytes is the only place that catches.
@@ -33,6 +35,16 @@ class CFile {
   // kept for the shape of the call; only 0, read-only, is used.  Returns
   // nonzero on success, zero on any failure; throws nothing.
   virtual int Open(const char* path, unsigned flags);
+
+  // The same for a NUL-terminated UTF-16 path: on Windows opened as it is
+  // (longer than MAX_PATH too), elsewhere converted to UTF-8 first; a path
+  // that is no valid UTF-16 there opens nothing.
+  virtual int OpenWide(const WideChar* path, unsigned flags);
+
+  // The narrow or the wide Open, whichever path holds.
+  int Open(const MoviePath& path, unsigned flags) {
+    return path.wide != nullptr ? OpenWide(path.wide, flags) : Open(path.narrow, flags);
+  }
 
   // Delivers up to n bytes; fewer only at the end of the file or on an input
   // error.  Throws nothing.

@@ -232,7 +232,7 @@ bool ResumeAtMemo(Walk& w, Status* st) {
   return true;
 }
 
-Status OpenAndVerify(Walk& w, const char* path) {
+Status OpenAndVerify(Walk& w, const MoviePath& path) {
   if (!w.file.Open(path, 0)) return ST_OPEN_FAILED;
   uint8_t riff[5] = {0, 0, 0, 0, 0};
   if (w.file.Read(riff, 4) != 4) {
@@ -259,7 +259,7 @@ Status OpenAndVerify(Walk& w, const char* path) {
 
 }  // namespace
 
-Status ScanAviFileWith(CFile& file, const char* path, const ChunkRequest* requests,
+Status ScanAviFileWith(CFile& file, const MoviePath& path, const ChunkRequest* requests,
                        uint32_t count, const WalkOptions& options) {
   Walk w(file, requests, count, options);
   Status st = OpenAndVerify(w, path);

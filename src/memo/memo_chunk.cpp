@@ -2,7 +2,6 @@
 
 #include "core/byte_order.h"
 #include "core/stream.h"
-#include "memo/item_listing.h"
 #include "memo/memo_io.h"
 #include "memo/memo_item.h"
 #include "memo/memo_root.h"
@@ -70,9 +69,9 @@ Status ReadMemoChunk(CFile& file, const MemoIndexPair* pair, const ChunkRequest*
         },
         &memoRemaining, chunkRemaining);
     if (st == ST_OK && pair->itemIndex != -1) {
-      st = context.listing != nullptr
-               ? ListItems(file, *context.listing, &memoRemaining, chunkRemaining,
-                           riffRemaining, pendingRequests)
+      st = context.listing != nullptr && context.lister != nullptr
+               ? context.lister(file, *context.listing, &memoRemaining, chunkRemaining,
+                                riffRemaining, pendingRequests)
                : WalkToItem(file, pair->itemIndex, requests, context.strides, &memoRemaining,
                             chunkRemaining, riffRemaining, pendingRequests);
     }

@@ -2,7 +2,8 @@
 """avimemo.exe under Wine gives what the native tool gives: the sample movie
 in the readable report, and in JSON the sample with movies whose texts use
 every character code (the Win32 conversion functions against iconv) and a
-broken one.  Windows paths are printed as they are, one backslash each.
+broken one.  Windows paths are printed as they are, one backslash each, and
+names outside the ANSI code page open (the tool calls the wide exports).
 
     wine_check.py --exe build-win32/avimemo.exe --tool build/tools/cli/avimemo
                   --dump-fixtures build/tests/dump_fixtures
@@ -61,6 +62,29 @@ def windows_paths(a, d, sample):
     return failures
 
 
+def wide_names(a, d, movies):
+    """Movies named café.avi and 港の夜明け.avi, found in a folder, are read
+    as the native tool reads them.  Returns the failures."""
+    folder = os.path.join(d, "wide")
+    os.makedirs(folder)
+    names = {"caf\u00e9.avi": "full_0001", "\u6e2f\u306e\u591c\u660e\u3051.avi": "full_0002"}
+    for name, movie in names.items():
+        m.write(os.path.join(folder, name), movies[movie])
+    _, want = native(a.tool, "--json", folder)
+    code, got = under_wine(a, "--json", folder)
+    try:
+        got_objs = json.loads(got)
+    except ValueError:
+        print("avimemo.exe printed no JSON for the wide names (exit %d):\n%s" % (code, got))
+        return 1
+    want_objs = json.loads(want)
+    names_got = [o["SourceFile"].replace("\\", "/").rsplit("/", 1)[-1] for o in got_objs]
+    if (code, names_got, without_paths(got_objs)) != (0, sorted(names), without_paths(want_objs)):
+        print("wide names differ (exit %d):\n%s" % (code, got))
+        return 1
+    return 0
+
+
 def without_paths(objects):
     for o in objects:
         o.pop("SourceFile")
@@ -91,6 +115,7 @@ def main():
         files.append(m.write(os.path.join(d, "broken.avi"), movies["full_0000"][:-5]))
 
         failures += windows_paths(a, d, sample)
+        failures += wide_names(a, d, movies)
 
         want = native(a.tool, sample)
         got = under_wine(a, sample)

@@ -37,10 +37,15 @@ const char* NotAFile(PathKind kind) {
 
 }  // namespace
 
-PathFacts LookAtPath(const std::string& path) {
+PathFacts LookAtPath(const NativePath& path) {
   PathFacts facts;
+#if defined(_WIN32)
+  struct _stat64 st;
+  if (::_wstat64(path.Wide(), &st) != 0) {
+#else
   struct stat st;
-  if (::stat(path.c_str(), &st) != 0) {
+  if (::stat(path.Narrow(), &st) != 0) {
+#endif
     facts.error = errno;
     return facts;
   }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "native_path.h"
 #include "strict_file.h"
 
 namespace avimemo_cli {
@@ -16,7 +17,7 @@ struct PathFacts {
   int error = 0;  // errno of the look when kind is Missing
 };
 
-PathFacts LookAtPath(const std::string& path);
+PathFacts LookAtPath(const NativePath& path);
 
 // "no such file", "permission denied" (a folder on the way cannot be
 // searched) or "is a folder"; empty for a path that may be opened.

@@ -23,7 +23,8 @@ size_t MostBarcodeFields(const std::vector<Input>& inputs, unsigned jobs) {
     for (size_t k = next++; k < inputs.size(); k = next++) {
       const Input& input = inputs[k];
       // A pipe would give its bytes to this pass and none to the reading.
-      if (!input.error.empty() || LookAtPath(input.path).kind != PathKind::File) continue;
+      if (!input.error.empty() || LookAtPath(NativePath(input.path)).kind != PathKind::File)
+        continue;
       if (!scratch) scratch = std::make_unique<MemoScratch>();
       MovieInfo movie;
       ReadMemo(input.path, *scratch, movie);

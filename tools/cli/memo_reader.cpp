@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "memo_chains.h"
+#include "native_path.h"
 
 namespace avimemo_cli {
 
@@ -15,7 +16,7 @@ bool IsZero(const MemoItemEntry& entry) { return entry.primary == 0 && entry.sec
 int32_t ReadMemo(const std::string& path, MemoScratch& scratch, MovieInfo& movie) {
   const avimemo::MemoListing& listing = scratch.listing;
   // What was read before a walk failed is kept, with its status.
-  const int32_t st = avimemo::ListMemo(path.c_str(), scratch.listing);
+  const int32_t st = avimemo::ListMemo(NativePath(path).Movie(), scratch.listing);
   if (!listing.hasRoot) return st;
   movie.hasMemo = true;
   Memo& memo = movie.memo;

@@ -17,6 +17,7 @@
 #include "memo/memo_item.h"
 #include "memo/memo_root.h"
 #include "memo_reader.h"
+#include "native_path.h"
 #include "strict_file.h"
 
 namespace avimemo_cli {
@@ -29,6 +30,23 @@ using avimemo::MakeRequest;
 constexpr int16_t kNoCharCode = -1;  // no code the library writes
 
 std::string Bytes(const uint8_t* p, size_t n) { return std::string(reinterpret_cast<const char*>(p), n); }
+
+// The exports that the tool calls, by the path's wide name on Windows.
+void CommentOf(const NativePath& path, int16_t* code, uint8_t* text) {
+#if defined(_WIN32)
+  GetAVIMemoFileW(path.Wide(), code, reinterpret_cast<char*>(text));
+#else
+  GetAVIMemoFile(path.Narrow(), code, reinterpret_cast<char*>(text));
+#endif
+}
+
+int32_t ShootingInfoOf(const NativePath& path, ShootingInfo* info) {
+#if defined(_WIN32)
+  return GetAVIMemoFileInfoW(path.Wide(), info);
+#else
+  return GetAVIMemoFileInfo(path.Narrow(), info);
+#endif
+}
 
 // What the check walk read: a zero-filled comment buffer and the GPS
 // position of the last "sgps" sub-chunk it met.
@@ -54,11 +72,11 @@ bool CommonLength(const uint8_t* zeros, const uint8_t* ones, size_t& length) {
 // beside the check walk's in one filled with 0x00.  When the two do not read
 // as one comment (the check walk reads every "ucmt" sub-chunk it meets, the
 // export only the first), the export is asked once more, into zeros.
-void ReadComment(const std::string& path, const CheckedValues& checked, MovieInfo& movie) {
+void ReadComment(const NativePath& path, const CheckedValues& checked, MovieInfo& movie) {
   uint8_t ones[AVIMEMO_COMMENT_CAP];
   std::memset(ones, 0xFF, sizeof ones);
   int16_t code = kNoCharCode;
-  GetAVIMemoFile(path.c_str(), &code, reinterpret_cast<char*>(ones));
+  CommentOf(path, &code, ones);
   if (code == kNoCharCode) return;
   const uint8_t* zeros = checked.comment;
   uint8_t again[AVIMEMO_COMMENT_CAP];
@@ -66,7 +84,7 @@ void ReadComment(const std::string& path, const CheckedValues& checked, MovieInf
   if (checked.commentCode != code || !CommonLength(zeros, ones, length)) {
     std::memset(again, 0x00, sizeof again);
     int16_t code2 = kNoCharCode;
-    GetAVIMemoFile(path.c_str(), &code2, reinterpret_cast<char*>(again));
+    CommentOf(path, &code2, again);
     zeros = again;
     CommonLength(zeros, ones, length);
   }
@@ -87,9 +105,9 @@ void TakePosition(const char (&latRef)[2], const uint32_t (&lat)[6], const char 
 
 // The date fields and the position through GetAVIMemoFileInfo.  A movie it
 // refuses keeps the position the check walk read before the damage.
-int32_t ReadShooting(const std::string& path, const CheckedValues& checked, MovieInfo& movie) {
+int32_t ReadShooting(const NativePath& path, const CheckedValues& checked, MovieInfo& movie) {
   ShootingInfo info = {};
-  const int32_t st = GetAVIMemoFileInfo(path.c_str(), &info);
+  const int32_t st = ShootingInfoOf(path, &info);
   if (st != AVIMEMO_ST_OK) {
     const avimemo::GpsRecord& g = checked.gps;
     TakePosition(g.latitudeRef, g.latitude, g.longitudeRef, g.longitude, movie);
@@ -106,7 +124,7 @@ int32_t ReadShooting(const std::string& path, const CheckedValues& checked, Movi
 // walks may stop short of, and brings the raw date, the whole artist, the
 // user comment and the position.  What its readers wrote before a failure
 // is kept.
-int32_t CheckWalk(const std::string& path, StrictFile& file, MovieInfo& movie,
+int32_t CheckWalk(const NativePath& path, StrictFile& file, MovieInfo& movie,
                   CheckedValues& checked) {
   uint8_t date[avimemo::kListTextCap] = {}, artist[avimemo::kListTextCap] = {};
   uint8_t makerNote[avimemo::kMakerNoteCap] = {};
@@ -139,7 +157,7 @@ int32_t CheckWalk(const std::string& path, StrictFile& file, MovieInfo& movie,
   avimemo::ReaderContext context;
   context.gps = &checked.gps;
   const int32_t st =
-      avimemo::ScanAviFileWith(file, path.c_str(), requests, 7, avimemo::MovieWalk(&context));
+      avimemo::ScanAviFileWith(file, path.Movie(), requests, 7, avimemo::MovieWalk(&context));
   movie.dateText = WithoutTrailingNuls(Bytes(date, sizeof date));
   movie.hasDate = !movie.dateText.empty();
   movie.artist = WithoutTrailingNuls(Bytes(artist, sizeof artist));
@@ -148,11 +166,11 @@ int32_t CheckWalk(const std::string& path, StrictFile& file, MovieInfo& movie,
 }
 
 // What the file holds after its first RIFF body, when anything.
-std::string LaterParts(const std::string& path, const FileTrace& trace) {
+std::string LaterParts(const NativePath& path, const FileTrace& trace) {
   const uint64_t bodyEnd = RiffBodyEnd(trace);
   if (bodyEnd >= trace.length) return std::string();
   avimemo::CFile file;
-  if (!file.Open(path.c_str(), 0)) return std::string();
+  if (!file.Open(path.Movie(), 0)) return std::string();
   auto read = [&file](uint64_t at, uint8_t* out, uint32_t n) -> uint32_t {
     try {
       file.Seek(static_cast<int64_t>(at), avimemo::CFile::begin);
@@ -179,13 +197,14 @@ void Warn(int32_t status, std::vector<int32_t>& said, MovieInfo& movie) {
 MovieInfo ReadMovie(const std::string& path, MemoScratch& scratch) {
   MovieInfo movie;
   movie.path = path;
-  const PathFacts facts = LookAtPath(path);
+  const NativePath native(path);
+  const PathFacts facts = LookAtPath(native);
   movie.error = PathProblem(facts);
   if (!movie.error.empty()) return movie;
 
   StrictFile file;
   CheckedValues checked;
-  const int32_t checkStatus = CheckWalk(path, file, movie, checked);
+  const int32_t checkStatus = CheckWalk(native, file, movie, checked);
   const FileTrace& trace = file.Trace();
   movie.error = trace.opened ? HeaderProblem(trace, facts) : OpenFailure(facts, trace.openError);
   if (!movie.error.empty()) {
@@ -193,14 +212,14 @@ MovieInfo ReadMovie(const std::string& path, MemoScratch& scratch) {
     return movie;
   }
   movie.ok = true;
-  movie.warning = checkStatus == AVIMEMO_ST_OK ? LaterParts(path, trace)
+  movie.warning = checkStatus == AVIMEMO_ST_OK ? LaterParts(native, trace)
                                                : CheckWalkWarning(checkStatus, trace);
 
   // The exports' walks stop at the same damage, or before it; a status
   // that the check walk did not give adds its own words.
   std::vector<int32_t> said{checkStatus};
-  Warn(ReadShooting(path, checked, movie), said, movie);
-  ReadComment(path, checked, movie);
+  Warn(ReadShooting(native, checked, movie), said, movie);
+  ReadComment(native, checked, movie);
   Warn(ReadMemo(path, scratch, movie), said, movie);
   return movie;
 }

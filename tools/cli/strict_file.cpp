@@ -23,7 +23,15 @@ int LastOpenError() {
 
 int StrictFile::Open(const char* path, unsigned flags) {
   trace_ = FileTrace();
-  const int ok = CFile::Open(path, flags);
+  return Opened(CFile::Open(path, flags));
+}
+
+int StrictFile::OpenWide(const avimemo::WideChar* path, unsigned flags) {
+  trace_ = FileTrace();
+  return Opened(CFile::OpenWide(path, flags));
+}
+
+int StrictFile::Opened(int ok) {
   if (!ok) {
     trace_.openError = LastOpenError();
     return ok;

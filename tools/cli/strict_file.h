@@ -33,13 +33,16 @@ struct FileTrace {
 // fails, which the walker reports as a failed read.
 class StrictFile : public avimemo::CFile {
  public:
+  using avimemo::CFile::Open;
   int Open(const char* path, unsigned flags) override;
+  int OpenWide(const avimemo::WideChar* path, unsigned flags) override;
   uint32_t Read(void* buffer, uint32_t n) override;
   uint64_t Seek(int64_t offset, SeekPosition origin) override;
 
   const FileTrace& Trace() const { return trace_; }
 
  private:
+  int Opened(int ok);
   void RanOut(bool between);
 
   FileTrace trace_;

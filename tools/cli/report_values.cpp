@@ -59,32 +59,22 @@ bool Escaped(uint32_t cp, bool bidi, std::string& out) {
 }  // namespace
 
 std::string PathText(const std::string& utf8Path) {
-  std::string out;
-  out.reserve(utf8Path.size());
-  size_t pos = 0;
-  while (pos < utf8Path.size()) {
-    uint32_t cp = NextCodePoint(utf8Path, pos);
+  return MapCodePoints(utf8Path, [](uint32_t cp, std::string& out) {
     if (!Escaped(cp, false, out)) AppendCodePoint(out, cp);
-  }
-  return out;
+  });
 }
 
 std::string Printable(const std::string& utf8) {
-  std::string out;
-  out.reserve(utf8.size());
-  size_t pos = 0;
-  while (pos < utf8.size()) {
-    uint32_t cp = NextCodePoint(utf8, pos);
+  return MapCodePoints(utf8, [](uint32_t cp, std::string& out) {
     switch (cp) {
-      case '\\': out += "\\\\"; continue;
-      case '\n': out += "\\n"; continue;
-      case '\t': out += "\\t"; continue;
-      case '\r': out += "\\r"; continue;
+      case '\\': out += "\\\\"; return;
+      case '\n': out += "\\n"; return;
+      case '\t': out += "\\t"; return;
+      case '\r': out += "\\r"; return;
       default: break;
     }
     if (!Escaped(cp, true, out)) AppendCodePoint(out, cp);
-  }
-  return out;
+  });
 }
 
 }  // namespace avimemo_cli

@@ -195,10 +195,11 @@ class Folders(TempDirTest):
         self.assertEqual(errors["wave.avi"], "not an AVI movie")
         self.assertEqual(errors["empty.avi"], "not an AVI movie (too short)")
         lines = err.splitlines()
-        self.assertEqual(len(lines), len(bad) + 1)
+        self.assertEqual(len(lines), len(bad) + 2)
         for name in bad:
             self.assertEqual(sum(1 for l in lines if os.path.join(self.dir, name) + ": " in l), 1)
-        self.assertEqual(lines[-1], "avimemo: 3 files could not be read")
+        self.assertEqual(lines[-2:], ["avimemo: 2 files read with warnings",
+                                      "avimemo: 3 files could not be read"])
 
     def test_without_r_only_the_folders_own_files(self):
         self.make_folder()
@@ -525,8 +526,8 @@ class CommandLine(unittest.TestCase):
     def test_help_lists_every_option(self):
         code, out, _ = run("--help")
         self.assertEqual(code, 0)
-        for opt in ("-r", "--recursive", "--ext", "--json", "--csv", "--raw", "-j", "--jobs",
-                    "-q", "--quiet", "--help", "--version"):
+        for opt in ("-r", "--recursive", "--ext", "--json", "--csv", "--raw", "--bom", "--strict",
+                    "-j", "--jobs", "-q", "--quiet", "--help", "--version"):
             self.assertRegex(out, r"(^|[ ,])%s\b" % opt)
 
     def test_version(self):

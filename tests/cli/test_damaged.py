@@ -45,6 +45,18 @@ def listed_warning(warning):
     return False
 
 
+def bound_by_permissions():
+    """subprocess arguments that run the tool as a user whom permissions
+    bind: nobody, when this is root; None when there is no such user."""
+    if not (hasattr(os, "geteuid") and os.geteuid() == 0):
+        return {}
+    try:
+        subprocess.run(["true"], user="nobody", check=True)
+    except (OSError, subprocess.SubprocessError, KeyError):
+        return None
+    return {"user": "nobody"}
+
+
 def outputs(path):
     """The JSON object, the CSV row and the report of one movie, and the
     exit status of the JSON run."""
@@ -169,7 +181,11 @@ class NothingCouldBeRead(base.TempDirTest):
 
     @classmethod
     def setUpClass(cls):
-        cls.listed = set(readme_table_rows())
+        cls.listed = cls.listed_reasons()
+
+    @staticmethod
+    def listed_reasons():
+        return set(readme_table_rows())
 
     def assert_error(self, path, reason, *args, **kwargs):
         p = subprocess.run([base.TOOL, "--json", *args, path], stdout=subprocess.PIPE,
@@ -210,15 +226,45 @@ class NothingCouldBeRead(base.TempDirTest):
         path = self.movie("locked.avi", "full_0000")
         os.chmod(path, 0)
         os.chmod(self.dir, 0o755)
-        kwargs = {}
-        if hasattr(os, "geteuid") and os.geteuid() == 0:
-            # root reads any file: the tool runs as nobody instead.
-            try:
-                subprocess.run(["true"], user="nobody", check=True)
-            except (OSError, subprocess.SubprocessError, KeyError):
-                self.skipTest("root, and cannot run as nobody")
-            kwargs["user"] = "nobody"
+        kwargs = bound_by_permissions()
+        if kwargs is None:
+            self.skipTest("root, and cannot run as nobody")
         self.assert_error(path, "permission denied", **kwargs)
+
+
+class ExitStatusAndSummary(base.TempDirTest):
+    def test_warnings_count_apart_and_fail_only_with_strict(self):
+        good = self.movie("a.avi", "full_0000")
+        cut = self.movie("b.avi", base.MOVIES["camera"][:30000])
+        for args, code in (([], 0), (["--strict"], 1)):
+            with self.subTest(args=args):
+                p = subprocess.run([base.TOOL, "--json", *args, good, cut],
+                                   stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=60)
+                self.assertEqual((p.returncode, p.stderr.decode()),
+                                 (code, "avimemo: 1 file read with warnings\n"))
+
+    def test_a_folder_that_cannot_be_read_is_counted_apart(self):
+        self.movie("a.avi", "full_0000")
+        self.movie("b.avi", base.MOVIES["camera"][:30000])
+        self.movie("c.avi", b"no movie")
+        locked = os.path.join(self.dir, "locked")
+        os.mkdir(locked)
+        os.chmod(locked, 0)
+        os.chmod(self.dir, 0o755)
+        kwargs = bound_by_permissions()
+        if kwargs is None:
+            self.skipTest("root, and cannot run as nobody")
+        p = subprocess.run([base.TOOL, "-r", "--json", self.dir], stdout=subprocess.PIPE,
+                           stderr=subprocess.PIPE, timeout=60, **kwargs)
+        os.chmod(locked, 0o755)
+        self.assertEqual(p.returncode, 1)
+        self.assertEqual(p.stderr.decode().splitlines(), [
+            "avimemo: %s: not an AVI movie" % os.path.join(self.dir, "c.avi"),
+            "avimemo: %s: folder cannot be read" % locked,
+            "avimemo: 1 file read with warnings",
+            "avimemo: 1 file could not be read",
+            "avimemo: 1 folder could not be read"])
+        self.assertIn("folder cannot be read", NothingCouldBeRead.listed_reasons())
 
 
 class ManyItemsDeclared(base.TempDirTest):

@@ -85,7 +85,7 @@ int main(int argc, char** argv) {
                               (!stdoutIsTerminal || options.output == OutputKind::Text);
   Progress progress(inputs.size(), progressWanted);
 
-  size_t unread = 0;
+  size_t unread = 0, unreadFolders = 0, warned = 0;
   Write(format->Begin());
   ReadInOrder(
       inputs, jobs,
@@ -93,10 +93,12 @@ int main(int argc, char** argv) {
         std::string text = format->Movie(movie);
         if (!movie.ok || (!text.empty() && stdoutIsTerminal)) progress.Clear();
         if (!movie.ok) {
-          ++unread;
+          ++(movie.folder ? unreadFolders : unread);
           std::fflush(stdout);
           std::fprintf(stderr, "avimemo: %s: %s\n", PathText(PathToUtf8(movie.path)).c_str(),
                        movie.error.c_str());
+        } else if (!movie.warning.empty()) {
+          ++warned;
         }
         Write(text);
         if (stdoutIsTerminal) std::fflush(stdout);
@@ -107,10 +109,12 @@ int main(int argc, char** argv) {
   progress.Clear();
 
   if (inputs.empty() && !options.quiet) std::fputs("avimemo: no matching files\n", stderr);
-  if (unread > 0) {
-    std::fprintf(stderr, "avimemo: %zu file%s could not be read\n", unread,
-                 unread == 1 ? "" : "s");
-    return kExitSomeUnread;
-  }
+  auto say = [](size_t n, const char* what, const char* happened) {
+    if (n > 0) std::fprintf(stderr, "avimemo: %zu %s%s %s\n", n, what, n == 1 ? "" : "s", happened);
+  };
+  say(warned, "file", "read with warnings");
+  say(unread, "file", "could not be read");
+  say(unreadFolders, "folder", "could not be read");
+  if (unread > 0 || unreadFolders > 0 || (options.strict && warned > 0)) return kExitSomeUnread;
   return kExitAllRead;
 }

@@ -77,6 +77,8 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
       options.raw = true;
     } else if (arg == "--bom") {
       options.bom = true;
+    } else if (arg == "--strict") {
+      options.strict = true;
     } else if (arg == "--json") {
       if (!setFormat(OutputKind::Json, arg)) return false;
     } else if (arg == "--csv") {
@@ -134,13 +136,15 @@ const char* HelpText() {
          "  --bom            begin the CSV with a UTF-8 byte-order mark (for Excel)\n"
          "  -j, --jobs N     read N files at a time (default: one per processor);\n"
          "                   the output keeps the order of the input\n"
+         "  --strict         a damaged movie, read with a warning, makes the exit status 1\n"
          "  -q, --quiet      no progress line on standard error\n"
          "  -h, --help       show this help and exit\n"
          "  --version        show the version and exit\n"
          "  --               every later argument is a PATH\n"
          "\n"
-         "Exit status: 0 when every file was read, 1 when any could not be read,\n"
-         "2 for a usage error.\n";
+         "Exit status: 0 when every file was read (damaged ones with a warning),\n"
+         "1 when any file or folder could not be read (or, with --strict, was\n"
+         "damaged), 2 for a usage error.\n";
 }
 
 const char* VersionText() { return "avimemo " AVIMEMO_CLI_VERSION "\n"; }

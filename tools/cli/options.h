@@ -15,6 +15,7 @@ struct Options {
   OutputKind output = OutputKind::Text;
   bool raw = false;
   bool bom = false;  // --bom: a UTF-8 byte-order mark before the CSV
+  bool strict = false;  // --strict: a movie read with a warning counts as unread
   unsigned jobs = 0;  // 0: one per processor
   bool quiet = false;
   bool help = false;

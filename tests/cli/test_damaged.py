@@ -85,11 +85,11 @@ class CutAndResized(base.TempDirTest):
             ("cut at 90 %", cut(camera, 90),
              "file ends inside a chunk at byte %d (cut short?)" % (size * 9 // 10)),
             ("RIFF size too large", with_riff_size(camera, size - 8 + 1000),
-             "file ends at byte %d, 1000 bytes before the end its RIFF size gives (cut short?)"
-             % size),
+             "file ends at byte %d, before the end its RIFF size gives at byte %d (cut short?)"
+             % (size, size + 1000)),
             ("index removed, RIFF size stale", camera[:index],
-             "file ends at byte %d, %d bytes before the end its RIFF size gives (cut short?)"
-             % (index, size - index)),
+             "file ends at byte %d, before the end its RIFF size gives at byte %d (cut short?)"
+             % (index, size)),
             ("RIFF size too small", with_riff_size(camera, 20000),
              "RIFF size ends inside a chunk at byte 20008; read on to the end of the file at "
              "byte %d" % size),
@@ -97,8 +97,8 @@ class CutAndResized(base.TempDirTest):
              "RIFF size not set (0xFFFFFFFF: written as a stream?); read to the end of the file "
              "at byte %d" % size),
             ("bytes after the RIFF body", camera + b"\x01" * 100,
-             "100 bytes after the RIFF body at byte %d were not read (RIFF size too small?)"
-             % size),
+             "bytes after the RIFF body, from byte %d to the end at byte %d, were not read "
+             "(RIFF size too small?)" % (size, size + 100)),
         ]
 
     def test_every_value_and_a_warning_in_each_format(self):

@@ -42,7 +42,7 @@ TEST(CheckWalkWarning, SaysWhereTheFileEndsAndHowTheRiffSizeDisagrees) {
       {"cut inside a chunk", AVIMEMO_ST_READ_FAILED, Trace(600, 1000, false),
        "file ends inside a chunk at byte 600 (cut short?)"},
       {"cut between chunks", AVIMEMO_ST_READ_FAILED, Trace(600, 1000, true),
-       "file ends at byte 600, 400 bytes before the end its RIFF size gives (cut short?)"},
+       "file ends at byte 600, before the end its RIFF size gives at byte 1000 (cut short?)"},
       {"RIFF size agrees, a chunk runs past the end", AVIMEMO_ST_READ_FAILED,
        Trace(600, 600, true), "file ends inside a chunk at byte 600 (cut short?)"},
       {"RIFF size too small", AVIMEMO_ST_READ_FAILED, Trace(600, 400, true),
@@ -83,9 +83,10 @@ TEST(LaterPartsWarning, WholeRiffChunksAfterTheFirstBodyAreNoDamage) {
       {"the last part cut", part + part.substr(0, 9), false,
        "file ends inside a chunk at byte 43 (cut short?)"},
       {"a part's head cut", part + "RIFF", false,
-       "4 bytes after the RIFF chunks at byte 34 were not read"},
+       "bytes after the RIFF chunks, from byte 34 to the end at byte 38, were not read"},
       {"bytes that are no part", "idx1 and the rest", false,
-       "17 bytes after the RIFF body at byte 20 were not read (RIFF size too small?)"},
+       "bytes after the RIFF body, from byte 20 to the end at byte 37, were not read (RIFF size "
+       "too small?)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -36,8 +36,8 @@ std::string RanOutWarning(const FileTrace& trace) {
     return words + ", and the file ends inside one at byte " + N(length) + " (cut short?)";
   }
   if (trace.endedBetween && bodyEnd > length)
-    return "file ends at byte " + N(length) + ", " + N(bodyEnd - length) +
-           " bytes before the end its RIFF size gives (cut short?)";
+    return "file ends at byte " + N(length) + ", before the end its RIFF size gives at byte " +
+           N(bodyEnd) + " (cut short?)";
   return CutShort(length);
 }
 
@@ -70,9 +70,9 @@ std::string LaterPartsWarning(uint64_t bodyEnd, bool odd, uint64_t length, const
     const bool riff = length - at >= 8 && read(at, head, 8) == 8 && head[0] == 'R' &&
                       head[1] == 'I' && head[2] == 'F' && head[3] == 'F';
     if (!riff) {
-      std::string words = N(length - at) + " bytes after the RIFF " +
-                          (at == bodyEnd ? "body" : "chunks") + " at byte " + N(at) +
-                          " were not read";
+      std::string words = std::string("bytes after the RIFF ") +
+                          (at == bodyEnd ? "body" : "chunks") + ", from byte " + N(at) +
+                          " to the end at byte " + N(length) + ", were not read";
       return at == bodyEnd ? words + " (RIFF size too small?)" : words;
     }
     const uint32_t size = LE32(head + 4);

@@ -198,8 +198,8 @@ class Folders(TempDirTest):
         self.assertEqual(len(lines), len(bad) + 2)
         for name in bad:
             self.assertEqual(sum(1 for l in lines if os.path.join(self.dir, name) + ": " in l), 1)
-        self.assertEqual(lines[-2:], ["avimemo: 2 files read with warnings",
-                                      "avimemo: 3 files could not be read"])
+        self.assertEqual(lines[-2:], ["avimemo: 3 files could not be read",
+                                      "avimemo: 2 files read with warnings"])
 
     def test_without_r_only_the_folders_own_files(self):
         self.make_folder()

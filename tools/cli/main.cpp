@@ -112,8 +112,8 @@ int main(int argc, char** argv) {
   auto say = [](size_t n, const char* what, const char* happened) {
     if (n > 0) std::fprintf(stderr, "avimemo: %zu %s%s %s\n", n, what, n == 1 ? "" : "s", happened);
   };
-  say(warned, "file", "read with warnings");
   say(unread, "file", "could not be read");
+  say(warned, "file", "read with warnings");
   say(unreadFolders, "folder", "could not be read");
   if (unread > 0 || unreadFolders > 0 || (options.strict && warned > 0)) return kExitSomeUnread;
   return kExitAllRead;

@@ -14,7 +14,7 @@ namespace {
 constexpr int16_t kNoCharCode = -1;  // no code the root reader writes
 
 // The root as its export reads it, remembering where the walk met the memo.
-void ListRoot(const char* path, MemoListing& listing, MemoChunkEntry& entry) {
+void ListRoot(const MoviePath& path, MemoListing& listing, MemoChunkEntry& entry) {
   uint16_t count = 0, length1 = 0, length2 = 0;
   int16_t code = kNoCharCode;
   // A text whose read fails is not written but keeps its declared length:
@@ -53,7 +53,7 @@ void ListRoot(const char* path, MemoListing& listing, MemoChunkEntry& entry) {
 MemoListing::MemoListing()
     : entries(AVIMEMO_MAX_ITEM_ENTRIES), text1Buffer(kMemoTextCap), text2Buffer(kMemoTextCap) {}
 
-Status ListMemo(const char* path, MemoListing& listing) {
+Status ListMemo(const MoviePath& path, MemoListing& listing) {
   listing.hasRoot = false;
   listing.itemCount = 0;
   listing.charCode = 0;

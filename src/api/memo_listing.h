@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "api/avimemo.h"
+#include "core/movie_path.h"
 #include "core/status.h"
 #include "memo/item_listing.h"
 
@@ -37,9 +38,10 @@ struct MemoListing {
   std::vector<uint8_t> text1Buffer, text2Buffer;
 };
 
-// Lists the memo of path into listing.  Returns ST_OK, or the status of the
-// first item walk that fails (only while the root declares items); the
-// items are then those read before the failure.
-Status ListMemo(const char* path, MemoListing& listing);
+// Lists the memo of path (narrow or wide, as the exports take it) into
+// listing.  Returns ST_OK, or the status of the first item walk that fails
+// (only while the root declares items); the items are then those read
+// before the failure.
+Status ListMemo(const MoviePath& path, MemoListing& listing);
 
 }  // namespace avimemo

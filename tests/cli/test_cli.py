@@ -94,8 +94,10 @@ class SampleMovie(TempDirTest):
         self.assertEqual(len(rows), 1)
         row = rows[0]
         self.assertEqual(list(row), ["SourceFile", "DateTimeOriginal", "DateTimeText", "Artist",
-                                     "GPSLatitude", "GPSLongitude", "UserComment", "MemoText1",
-                                     "MemoText2", "Error"])
+                                     "GPSLatitude", "GPSLongitude", "UserComment",
+                                     "UserCommentCharCode", "MemoText1", "MemoText2",
+                                     "MemoCharCode", "MemoItemsNotInFile", "Field1", "Field2",
+                                     "Field3", "Warning", "Error"])
         self.assertEqual(row["DateTimeOriginal"], "2011-05-14T09:30:00")
         self.assertAlmostEqual(float(row["GPSLatitude"]), 35.65866667, places=7)
         self.assertEqual(row["Error"], "")
@@ -159,7 +161,8 @@ class Folders(TempDirTest):
                 "sub/badtag.avi": "unknown_top_tag"}
         for name, movie in good.items():
             self.movie(name, movie)
-        bad = ["cut.avi", "empty.avi", "text.avi", "wave.avi"]
+        # Read with a warning: cut.avi; not read: the others.
+        bad = ["empty.avi", "text.avi", "wave.avi"]
         self.movie("cut.avi", "full_0004", cut=10)
         self.movie("empty.avi", b"")
         self.movie("text.avi", b"just some text, not a movie\n" * 3)
@@ -177,20 +180,25 @@ class Folders(TempDirTest):
                                  "sub/c.Avi", "text.avi", "wave.avi"])
         errors = {os.path.relpath(o["SourceFile"], self.dir): o["Error"] for o in objs if "Error" in o}
         self.assertEqual(set(errors), set(bad))
+        warnings = {os.path.relpath(o["SourceFile"], self.dir): o["Warning"]
+                    for o in objs if "Warning" in o}
         for o in objs:
             if "Error" in o:
                 self.assertEqual(list(o), ["SourceFile", "Error"])
-            else:
+            elif "Warning" not in o:
                 self.assertTrue(o["DateTimeOriginal"].startswith("2011-05-14T09:30"))
-        self.assertEqual(errors["cut.avi"], "file ends inside a chunk")
+        self.assertEqual(warnings, {
+            "cut.avi": "file ends inside a chunk at byte %d (cut short?)"
+                       % (len(MOVIES["full_0004"]) - 10)})
         self.assertEqual(errors["text.avi"], "not an AVI movie")
         self.assertEqual(errors["wave.avi"], "not an AVI movie")
-        self.assertIn("too short", errors["empty.avi"])
+        self.assertEqual(errors["empty.avi"], "not an AVI movie (too short)")
         lines = err.splitlines()
-        self.assertEqual(len(lines), len(bad) + 1)
+        self.assertEqual(len(lines), len(bad) + 2)
         for name in bad:
             self.assertEqual(sum(1 for l in lines if os.path.join(self.dir, name) + ": " in l), 1)
-        self.assertEqual(lines[-1], "avimemo: 4 files could not be read")
+        self.assertEqual(lines[-2:], ["avimemo: 3 files could not be read",
+                                      "avimemo: 1 file read with warnings"])
 
     def test_without_r_only_the_folders_own_files(self):
         self.make_folder()
@@ -216,7 +224,7 @@ class Folders(TempDirTest):
     def test_report_names_each_movie_of_many(self):
         self.make_folder()
         _, out, _ = run(self.dir)
-        self.assertEqual(out.count("======== "), 2)
+        self.assertEqual(out.count("======== "), 3)  # a.avi, b.AVI and cut.avi
 
     def test_thousand_movies_with_a_few_broken(self):
         broken = {17, 250, 251, 999}
@@ -227,11 +235,10 @@ class Folders(TempDirTest):
         start = time.monotonic()
         code, out, err = run("-r", "--json", os.path.join(self.dir, "batch"))
         elapsed = time.monotonic() - start
-        self.assertEqual(code, 1)
+        self.assertEqual(code, 0)
         objs = json.loads(out)
         self.assertEqual(len(objs), 1000)
-        self.assertEqual([k for k, o in enumerate(objs) if "Error" in o], sorted(broken))
-        self.assertEqual(err.splitlines()[-1], "avimemo: 4 files could not be read")
+        self.assertEqual([k for k, o in enumerate(objs) if "Warning" in o], sorted(broken))
         for k, o in enumerate(objs):
             self.assertTrue(o["SourceFile"].endswith("movie%04d.avi" % k))
         print("\n1000 movies read in %.2f s" % elapsed, file=sys.stderr)
@@ -246,7 +253,8 @@ class Jobs(TempDirTest):
                 one = run("-j", "1", *fmt, self.dir)
                 eight = run("-j8", *fmt, self.dir)
                 self.assertEqual(one, eight)
-                self.assertEqual(one[0], 1)
+                self.assertEqual(one[0], 0)
+                self.assertIn("file ends inside a chunk", one[1])
 
 
 class CharacterCodes(TempDirTest):
@@ -311,6 +319,11 @@ class CharacterCodes(TempDirTest):
                 text = p.stdout.decode("utf-8")  # strict: fails on any invalid byte
                 if fmt == ["--json"]:
                     json.loads(text)
+                elif fmt == ["--csv"]:
+                    # A cell holds the text as it is, but for the C0 controls
+                    # other than tab and line breaks.
+                    bad = [c for c in text if ord(c) < 0x20 and c not in "\t\n\r"]
+                    self.assertEqual(bad, [])
                 else:
                     # No control byte reaches the terminal but the line ends.
                     bad = [c for c in text if (ord(c) < 0x20 and c != "\n") or 0x7F <= ord(c) <= 0x9F
@@ -397,12 +410,13 @@ class MemoChains(TempDirTest):
 
     def test_declared_items_beyond_the_segments(self):
         # Three items declared, item 1 (fields "a,b" and "") the only segment;
-        # the table holds item 1's entry only (primary 5, secondary 1).
+        # the table holds item 1's entry only (primary 5, secondary 1): the
+        # file holds nothing of items 2 and 3.
         _, objs, _ = run_json(self.movie("few.avi", "memo_beyond_segments"))
         items = objs[0]["Memo"]["Items"]
-        self.assertEqual([(i["Item"], i["Found"]) for i in items], [(1, True), (2, False), (3, False)])
+        self.assertEqual([(i["Item"], i["Found"], i["Primary"]) for i in items], [(1, True, 5)])
+        self.assertEqual(objs[0]["Memo"]["ItemsNotInFile"], 2)
         self.assertEqual(items[0]["Fields"], ["a,b", ""])
-        self.assertEqual([i["Primary"] for i in items], [5, 0, 0])
         self.assertEqual(objs[0]["Memo"]["Chains"], [{"Items": [1], "Fields": ["a,b", ""]}])
 
     def test_every_declared_item_is_listed(self):
@@ -411,7 +425,7 @@ class MemoChains(TempDirTest):
         count = 3000
         _, objs, _ = run_json(self.movie("long.avi", "memo_3000_items"))
         memo_obj = objs[0]["Memo"]
-        self.assertNotIn("ItemsNotListed", memo_obj)
+        self.assertEqual(memo_obj["ItemsNotInFile"], 0)
         self.assertEqual(len(memo_obj["Items"]), count)
         last = memo_obj["Items"][-1]
         self.assertEqual((last["Item"], last["Primary"], last["Secondary"], last["NextItem"],
@@ -419,38 +433,38 @@ class MemoChains(TempDirTest):
         self.assertEqual([c["Items"] for c in memo_obj["Chains"]], [list(range(1, count + 1))])
 
     def test_segments_that_end_the_memo_or_run_short(self):
-        # (next item, fields) per declared item; None: not found.
+        # (next item, fields) per listed item, None: not found; the items after
+        # the last found one have zeros in the table and are only counted.
         cases = {
             # next item numbers 0xFFFF and 0xFFFE are the item's own, not "unset".
             "memo_next_numbers": [(0xFFFF, ["x"]), (0xFFFE, ["y"]), (0, ["g"])],
             # a header extension passed over before the data block
             "memo_extension": [(2, ["abc"]), (0, ["g"])],
             # the payload ends inside item 2's data block: its header counts, item 3 is gone
-            "memo_cut_in_block": [(0, ["g"]), (3, None), None],
+            "memo_cut_in_block": [(0, ["g"]), (3, None)],
             # the payload ends inside item 2's header
-            "memo_cut_in_header": [(0, ["g"]), None, None],
+            "memo_cut_in_header": [(0, ["g"])],
         }
         for movie, expected in cases.items():
             with self.subTest(movie):
                 code, objs, _ = run_json("--raw", self.movie("s.avi", movie))
                 self.assertEqual(code, 0)
+                memo_obj = objs[0]["Memo"]
                 got = [(i["NextItem"], i["Fields"]) if i["Found"] else None
-                       for i in objs[0]["Memo"]["Items"]]
+                       for i in memo_obj["Items"]]
                 self.assertEqual(got, expected)
+                self.assertEqual(memo_obj["ItemsNotInFile"], memo_obj["ItemCount"] - len(got))
 
     def test_nothing_of_one_movie_reaches_the_next(self):
         # The second memo's root ends inside its first text: the text keeps its
-        # declared length and the item table is never read.
+        # declared length and the item table is never read, so its two items
+        # have zeros, and are not listed, rather than the first movie's entries.
         paths = [self.movie("a.avi", "full_0001"), self.movie("b.avi", "memo_root_cut")]
         _, objs, _ = run_json("--raw", "-j", "1", *paths)
         memo_obj = objs[1]["Memo"]
         self.assertEqual(memo_obj["Text1Hex"], " ".join(["00"] * 40))
-        self.assertEqual([(i["Primary"], i["Secondary"]) for i in memo_obj["Items"]], [(0, 0)] * 2)
+        self.assertEqual((memo_obj["Items"], memo_obj["ItemsNotInFile"]), ([], 2))
 
-    def test_oversized_item_is_an_error(self):
-        code, objs, err = run_json(self.movie("bad.avi", "memo_oversized_item"))
-        self.assertEqual(code, 1)
-        self.assertEqual(objs[0]["Error"], "a memo item declares more bytes than it holds")
 
 
 HELD_UP_MOVIES = 301
@@ -520,8 +534,8 @@ class CommandLine(unittest.TestCase):
     def test_help_lists_every_option(self):
         code, out, _ = run("--help")
         self.assertEqual(code, 0)
-        for opt in ("-r", "--recursive", "--ext", "--json", "--csv", "--raw", "-j", "--jobs",
-                    "-q", "--quiet", "--help", "--version"):
+        for opt in ("-r", "--recursive", "--ext", "--json", "--csv", "--raw", "--bom", "--strict",
+                    "-j", "--jobs", "-q", "--quiet", "--help", "--version"):
             self.assertRegex(out, r"(^|[ ,])%s\b" % opt)
 
     def test_version(self):
@@ -556,7 +570,10 @@ class PythonExample(TempDirTest):
         self.assertIn("status 1", p.stderr.decode())
 
 
-def main():
+def configure():
+    """Takes the places of the tool, the library, dump_fixtures and the
+    source tree from the command line, for this module and the suites that
+    import it; returns the arguments left for unittest."""
     global TOOL, LIBRARY, SOURCE
     parser = argparse.ArgumentParser()
     parser.add_argument("--tool", required=True)
@@ -567,6 +584,11 @@ def main():
     TOOL, LIBRARY, SOURCE = (os.path.abspath(args.tool), os.path.abspath(args.library),
                              os.path.abspath(args.source))
     MOVIES.update(m.load(os.path.abspath(args.dump_fixtures)))
+    return rest
+
+
+def main():
+    rest = configure()
     unittest.main(argv=[sys.argv[0], *rest], verbosity=2)
 
 

@@ -2,7 +2,8 @@
 """avimemo.exe under Wine gives what the native tool gives: the sample movie
 in the readable report, and in JSON the sample with movies whose texts use
 every character code (the Win32 conversion functions against iconv) and a
-broken one.
+broken one.  Windows paths are printed as they are, one backslash each, and
+names outside the ANSI code page open (the tool calls the wide exports).
 
     wine_check.py --exe build-win32/avimemo.exe --tool build/tools/cli/avimemo
                   --dump-fixtures build/tests/dump_fixtures
@@ -11,6 +12,7 @@ broken one.
 import argparse
 import json
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -26,14 +28,61 @@ def native(tool, *args):
     return p.returncode, p.stdout.decode("utf-8")
 
 
-def under_wine(a, *args):
+def under_wine(a, *args, stderr=False):
     p = subprocess.run(["bash", a.wine_run, "run", a.prefix, a.exe, *args],
-                       stdout=subprocess.PIPE, timeout=240)
+                       stdout=subprocess.PIPE, stderr=subprocess.PIPE if stderr else None,
+                       timeout=240)
     lines = p.stdout.decode("utf-8").splitlines(keepends=True)
     # wine_run.sh adds one line of its own about the run.
     if lines and lines[-1].startswith("(") and "under wine" in lines[-1]:
         lines.pop()
+    if stderr:
+        return p.returncode, "".join(lines), p.stderr.decode("utf-8")
     return p.returncode, "".join(lines)
+
+
+def windows_paths(a, d, sample):
+    """A movie and a missing file named by Windows paths: the ======== line,
+    the error line and the CSV show each backslash once.  Returns the
+    failures."""
+    os.makedirs(os.path.join(d, "tw"))
+    shutil.copy(sample, os.path.join(d, "tw", "sample.avi"))
+    folder = "Z:" + os.path.join(d, "tw").replace("/", "\\")
+    movie, missing = folder + "\\sample.avi", folder + "\\none.avi"
+    _, out, err = under_wine(a, movie, missing, stderr=True)
+    _, csv_out = under_wine(a, "--csv", movie)
+    wanted = [("report", "======== %s\n" % movie, out),
+              ("error line", "avimemo: %s: no such file\n" % missing, err),
+              ("CSV", "\n%s," % movie, csv_out)]
+    failures = 0
+    for what, line, text in wanted:
+        if line not in text:
+            failures += 1
+            print("the %s lacks %r:\n%s" % (what, line, text))
+    return failures
+
+
+def wide_names(a, d, movies):
+    """Movies named café.avi and 港の夜明け.avi, found in a folder, are read
+    as the native tool reads them.  Returns the failures."""
+    folder = os.path.join(d, "wide")
+    os.makedirs(folder)
+    names = {"caf\u00e9.avi": "full_0001", "\u6e2f\u306e\u591c\u660e\u3051.avi": "full_0002"}
+    for name, movie in names.items():
+        m.write(os.path.join(folder, name), movies[movie])
+    _, want = native(a.tool, "--json", folder)
+    code, got = under_wine(a, "--json", folder)
+    try:
+        got_objs = json.loads(got)
+    except ValueError:
+        print("avimemo.exe printed no JSON for the wide names (exit %d):\n%s" % (code, got))
+        return 1
+    want_objs = json.loads(want)
+    names_got = [o["SourceFile"].replace("\\", "/").rsplit("/", 1)[-1] for o in got_objs]
+    if (code, names_got, without_paths(got_objs)) != (0, sorted(names), without_paths(want_objs)):
+        print("wide names differ (exit %d):\n%s" % (code, got))
+        return 1
+    return 0
 
 
 def without_paths(objects):
@@ -64,6 +113,9 @@ def main():
                  "ctime_other"]
         files = [sample] + [m.write(os.path.join(d, name + ".avi"), movies[name]) for name in codes]
         files.append(m.write(os.path.join(d, "broken.avi"), movies["full_0000"][:-5]))
+
+        failures += windows_paths(a, d, sample)
+        failures += wide_names(a, d, movies)
 
         want = native(a.tool, sample)
         got = under_wine(a, sample)

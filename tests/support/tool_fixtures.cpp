@@ -24,13 +24,15 @@ inline constexpr std::string_view kOther{"\0\0\0\0\0\0\0\0", 8};
 // The parts of a movie: hdrl (an all-zero avih, then IDIT when there is a
 // date), INFO with IART when there is an artist, a JUNK with the private
 // sub-chunks (comment, GPS, a maker note "maker", memo; no JUNK when none is
-// there), then a movi list of one 16-byte frame and no index.
+// there), then a movi list of one 16-byte frame and no index, or with
+// Frames(n) n frames of 1000 bytes and their index, as a camera writes them.
 struct Parts {
   std::optional<std::string> date, artist;
   std::optional<Bytes> comment;
   std::optional<GpsDirectory> gps;
   bool makerNote = true;
   std::optional<Bytes> memo;
+  int frames = 0;
 
   Parts& Date(std::string v) { date = std::move(v); return *this; }
   Parts& Artist(std::string v) { artist = std::move(v); return *this; }
@@ -41,7 +43,15 @@ struct Parts {
   Parts& Position(GpsDirectory v) { gps = std::move(v); return *this; }
   Parts& NoMakerNote() { makerNote = false; return *this; }
   Parts& MemoChunk(Bytes v) { memo = std::move(v); return *this; }
+  Parts& Frames(int n) { frames = n; return *this; }
 };
+
+// n frames of 1000 bytes, frame k filled with the byte k.
+std::vector<Bytes> Frames(int n) {
+  std::vector<Bytes> frames;
+  for (int k = 0; k < n; ++k) frames.push_back(Fill(1000, static_cast<uint8_t>(k)));
+  return frames;
+}
 
 Bytes Movie(const Parts& p) {
   auto build = [&p](const GpsStarts& s) {
@@ -55,7 +65,10 @@ Bytes Movie(const Parts& p) {
     if (p.makerNote) area.push_back(MakerNote("maker"));
     if (p.memo) area.push_back(*p.memo);
     if (!area.empty()) top.push_back(Junk(area));
-    top.push_back(List("movi", {Chunk("00db", Fill(16))}));
+    if (p.frames > 0)
+      top.push_back(MoviAndIndex(Frames(p.frames)));
+    else
+      top.push_back(List("movi", {Chunk("00db", Fill(16))}));
     return Avi(top);
   };
   return p.gps ? PlaceGps(build) : build({});
@@ -77,8 +90,8 @@ Bytes Root(uint16_t count, std::string_view code, std::string_view text1, std::s
   return Seg(MemoRootBody(count, code, text1, text2, {}, table));
 }
 
-// A movie with every kind of metadata; n varies its texts.
-Bytes Full(int n) {
+// The parts of a movie with every kind of metadata; n varies its texts.
+Parts FullParts(int n) {
   char date[32], lot[16];
   std::snprintf(date, sizeof date, "2011:05:14 09:30:%02d", n % 60);
   std::snprintf(lot, sizeof lot, "LOT-%04d", n);
@@ -86,13 +99,15 @@ Bytes Full(int n) {
   Bytes memo = Memo({Root(2, kAscii, "Survey point " + number, "Tide low",
                           Cat({TableEntry(0, 1, 0, 2), TableEntry(0, 2, 1, 0)})),
                      Item(Barcode2D({"4901234567894", lot}), 2), Item(Barcode2D({"A-113"}))});
-  return Movie(Parts()
-                   .Date(date + "\0"s)
-                   .Artist("Ada " + number + "\0"s)
-                   .Comment(kAscii, "Harbour " + number)
-                   .Position(Tokyo())
-                   .MemoChunk(memo));
+  return Parts()
+      .Date(date + "\0"s)
+      .Artist("Ada " + number + "\0"s)
+      .Comment(kAscii, "Harbour " + number)
+      .Position(Tokyo())
+      .MemoChunk(memo);
 }
+
+Bytes Full(int n) { return Movie(FullParts(n)); }
 
 // hdrl without a date and a JUNK of "ucmt" sub-chunks, nothing else.
 Bytes Comments(const std::vector<std::string>& texts) {
@@ -176,6 +191,15 @@ void AddTextMovies(const Add& add) {
   add("memo_sjis",
       Movie(Parts().MemoChunk(Memo(
           {Root(1, kSjis, "\x95\x69\x94\xd4", "\x81", Fill(4)), Item(Barcode2D({"\x92\x49"}))}))));
+
+  // Texts that CSV must carry as they are: a Windows path, commas, quotes,
+  // line breaks and a tab, in the comment, a memo text and the fields.
+  const std::string csvText = "C:\\DCIM\\100CAMERA, \"dawn\"\r\nnext\tline";
+  add("csv_texts",
+      Movie(Parts()
+                .Comment(kAscii, csvText)
+                .MemoChunk(Memo({Root(1, kAscii, csvText, "", TableEntry(0, 1, 0, 2)),
+                                 Item(Barcode2D({"a,b", "say \"hi\"", "two\nlines", "C:\\x"}))}))));
 
   // Every byte value in the date, the artist and the comment.
   std::string all(256, '\0');
@@ -268,6 +292,35 @@ void AddMemoMovies(const Add& add) {
           Memo({Root(1, kAscii, "", ""), Seg(MemoItemBody(Str("BARCODE_2D_DATA,1,1,x"), 500))}))));
 }
 
+// Movies that the tool's tests cut short, resize or read in parts.
+void AddDamageMovies(const Add& add) {
+  // Full(7)'s metadata in front, then 40 frames and the index: cuts at 10,
+  // 50 and 90 % fall among the frames, and the index is the last chunk.
+  const Bytes camera = Movie(FullParts(7).Frames(40));
+  add("camera", camera);
+  // OpenDML: that movie, then two "AVIX" parts of 20 frames each.
+  const Bytes part = Riff("AVIX", {List("movi", [] {
+                                    std::vector<Bytes> chunks;
+                                    for (const Bytes& f : Frames(20)) chunks.push_back(Chunk("00db", f));
+                                    return chunks;
+                                  }())});
+  add("opendml", Cat({camera, part, part}));
+  // As writers pad: a JUNK of odd size inside hdrl before IDIT, odd INFO
+  // texts, and an odd chunk of another kind last, each followed by its pad
+  // byte.
+  add("camera_padded",
+      Avi({Hdrl({Chunk("avih", Fill(56)), PaddedChunk("JUNK", Fill(21)),
+                 Text("IDIT", "2011:05:14 09:30:07\0"s)}),
+           Info({PaddedChunk("INAM", Str("Title")), PaddedChunk("IART", Raw("Ada 77\0"sv))}),
+           Junk({UserComment(kAscii, "Harbour 7"), MakerNote("maker"), *FullParts(7).memo}),
+           MoviAndIndex(Frames(40)), PaddedChunk("_PMX", Fill(101, 'x'))}));
+  // A root that declares 65,535 items in a few bytes: a table of one entry
+  // and one item segment.
+  add("memo_65535_items",
+      Movie(Parts().NoMakerNote().MemoChunk(
+          Memo({Root(65535, kAscii, "", "", TableEntry(0, 5, 0, 1)), Item(Barcode2D({"x"}))}))));
+}
+
 }  // namespace
 
 std::vector<NamedFixture> ToolFixtures() {
@@ -279,6 +332,7 @@ std::vector<NamedFixture> ToolFixtures() {
   AddTextMovies(add);
   AddDateAndPositionMovies(add);
   AddMemoMovies(add);
+  AddDamageMovies(add);
   return all;
 }
 

@@ -10,7 +10,7 @@
 namespace avimemo_cli {
 namespace {
 
-TEST(CsvCell, QuotesCommasQuotesAndOuterBlanksAndKeepsARowOnOneLine) {
+TEST(CsvCell, KeepsTheTextAndQuotesCommasQuotesLineBreaksAndOuterBlanks) {
   struct Case {
     std::string value;
     std::string cell;
@@ -25,11 +25,16 @@ TEST(CsvCell, QuotesCommasQuotesAndOuterBlanksAndKeepsARowOnOneLine) {
       {" leading", "\" leading\""},
       {"trailing ", "\"trailing \""},
       {" ", "\" \""},
-      // Escaped before quoting: no line break or tab reaches the file.
-      {"line\nbreak", "line\\nbreak"},
-      {"tab\t", "tab\\t"},
-      {"\r\n, next", "\"\\r\\n, next\""},
-      {"back\\slash", "back\\\\slash"},
+      // Line breaks are carried by the quotes; tab and backslash as they are.
+      {"line\nbreak", "\"line\nbreak\""},
+      {"\r\n, next", "\"\r\n, next\""},
+      {"tab\t", "tab\t"},
+      {"C:\\DCIM\\100CAMERA", "C:\\DCIM\\100CAMERA"},
+      // Other C0 controls, NUL among them, and bytes that are not UTF-8
+      // become U+FFFD; DEL, C1 and the rest stay.
+      {std::string("a\0b", 3), "a\xEF\xBF\xBD" "b"},
+      {"\x1b[31m", "\xEF\xBF\xBD[31m"},
+      {"\x7f\xc2\x85", "\x7f\xc2\x85"},
       {"\xff", "\xEF\xBF\xBD"},
   };
   for (const Case& c : cases) {
@@ -38,10 +43,11 @@ TEST(CsvCell, QuotesCommasQuotesAndOuterBlanksAndKeepsARowOnOneLine) {
   }
 }
 
-TEST(CsvFormat, PutsEachValueInItsColumnAndOnlyPathAndErrorForUnreadFiles) {
+TEST(CsvFormat, PutsEachValueInItsColumnTheFieldsInCellsAndOnlyPathAndErrorForUnreadFiles) {
   MovieInfo full;
   full.path = "dir/a b.avi";
   full.ok = true;
+  full.warning = "file ends inside a chunk at byte 900 (cut short?)";
   full.hasDate = true;
   full.dateText = "2011:05:14 09:30:00";
   full.hasArtist = true;
@@ -53,32 +59,66 @@ TEST(CsvFormat, PutsEachValueInItsColumnAndOnlyPathAndErrorForUnreadFiles) {
   full.commentCharCode = AVIMEMO_CC_ASCII;
   full.comment = std::string("Harbour, dawn\0\0", 15);
   full.hasMemo = true;
+  full.memo.itemCount = 3;
   full.memo.charCode = AVIMEMO_CC_ASCII;
   full.memo.text1 = "Survey point 7";
   full.memo.text2 = " wind NE";
+  // Two items, chained 2 -> 1; item 3 only counted.
+  full.memo.items.resize(2);
+  full.memo.items[0].fields = {"LOT,1"};
+  full.memo.items[1].fields = {"4901234567894"};
+  full.memo.itemsNotInFile = 1;
+  full.memo.chains = {MemoChain{{2, 1}}};
 
   MovieInfo noRealDate = full;
   noRealDate.path = "late.avi";
+  noRealDate.warning.clear();
   noRealDate.dateText = "2011:05:14 24:00:00";
   noRealDate.hasArtist = noRealDate.hasGps = noRealDate.hasComment = noRealDate.hasMemo = false;
 
   MovieInfo unread = full;
   unread.path = "broken.avi";
   unread.ok = false;
-  unread.error = "file ends inside a chunk";
+  unread.error = "not an AVI movie";
 
-  std::unique_ptr<ReportFormat> csv = MakeCsvFormat(FormatOptions());
+  FormatOptions options;
+  options.fieldColumns = 3;
+  std::unique_ptr<ReportFormat> csv = MakeCsvFormat(options);
   EXPECT_EQ(
       "SourceFile,DateTimeOriginal,DateTimeText,Artist,GPSLatitude,GPSLongitude,UserComment,"
-      "MemoText1,MemoText2,Error\n",
+      "UserCommentCharCode,MemoText1,MemoText2,MemoCharCode,MemoItemsNotInFile,"
+      "Field1,Field2,Field3,Warning,Error\n",
       csv->Begin());
   EXPECT_EQ(
       "dir/a b.avi,2011-05-14T09:30:00,2011:05:14 09:30:00,Ada Lindqvist,35.65866667,"
-      "-139.74541667,\"Harbour, dawn\",Survey point 7,\" wind NE\",\n",
+      "-139.74541667,\"Harbour, dawn\",ASCII,Survey point 7,\" wind NE\",ASCII,1,"
+      "4901234567894,\"LOT,1\",,file ends inside a chunk at byte 900 (cut short?),\n",
       csv->Movie(full));
-  EXPECT_EQ("late.avi,,2011:05:14 24:00:00,,,,,,,\n", csv->Movie(noRealDate));
-  EXPECT_EQ("broken.avi,,,,,,,,,file ends inside a chunk\n", csv->Movie(unread));
+  EXPECT_EQ("late.avi,,2011:05:14 24:00:00,,,,,,,,,,,,,,\n", csv->Movie(noRealDate));
+  EXPECT_EQ("broken.avi,,,,,,,,,,,,,,,,not an AVI movie\n", csv->Movie(unread));
   EXPECT_EQ("", csv->End());
+
+  // --raw adds the bytes in hex after the fields; --bom a byte-order mark.
+  options.raw = options.bom = true;
+  options.fieldColumns = 1;
+  csv = MakeCsvFormat(options);
+  EXPECT_EQ(
+      "\xEF\xBB\xBFSourceFile,DateTimeOriginal,DateTimeText,Artist,GPSLatitude,GPSLongitude,"
+      "UserComment,UserCommentCharCode,MemoText1,MemoText2,MemoCharCode,MemoItemsNotInFile,"
+      "Field1,DateTimeTextHex,ArtistHex,UserCommentHex,MemoText1Hex,MemoText2Hex,Field1Hex,"
+      "Warning,Error\n",
+      csv->Begin());
+  EXPECT_EQ(
+      "late.avi,,2011:05:14 24:00:00,,,,,,,,,,,"
+      "32 30 31 31 3a 30 35 3a 31 34 20 32 34 3a 30 30 3a 30 30,,,,,,,\n",
+      csv->Movie(noRealDate));
+  // A movie with more fields than the columns (it changed after they were
+  // counted) keeps the first ones and says so.
+  const std::string row = csv->Movie(full);
+  EXPECT_NE(std::string::npos, row.find(",4901234567894,"));
+  EXPECT_EQ(std::string::npos, row.find("LOT,1"));
+  EXPECT_NE(std::string::npos,
+            row.find("(cut short?); 2 barcode fields, more than the 1 Field columns"));
 }
 
 }  // namespace

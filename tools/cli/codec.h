@@ -19,8 +19,15 @@ void DecodeBytes(Codec codec, const uint8_t* data, size_t n, std::string& out);
 
 namespace avimemo_cli {
 
-// A path as the platform gave it (POSIX: bytes; Windows: the ANSI code page)
-// as UTF-8 for display; undecodable bytes become U+FFFD.
+// A path of the tool's as UTF-8 for display: POSIX paths are bytes, of
+// which those that do not decode become U+FFFD.  On Windows the paths are
+// UTF-8 (the folder scan gives them so); one that is no UTF-8, as an ANSI
+// command line gives it, is read in the ANSI code page.
 std::string PathToUtf8(const std::string& nativePath);
+
+#if defined(_WIN32)
+// The same path as UTF-16, for the library's wide exports.
+std::wstring PathToWide(const std::string& path);
+#endif
 
 }  // namespace avimemo_cli

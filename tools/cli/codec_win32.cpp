@@ -107,16 +107,28 @@ void DecodeBytes(Codec codec, const uint8_t* data, size_t n, std::string& out) {
 
 namespace avimemo_cli {
 
+std::wstring PathToWide(const std::string& path) {
+  if (path.empty()) return std::wstring();
+  const int n = static_cast<int>(path.size());
+  // UTF-8 as the folder scan gives it; else the ANSI code page.
+  UINT page = CP_UTF8;
+  int count = MultiByteToWideChar(page, MB_ERR_INVALID_CHARS, path.data(), n, nullptr, 0);
+  if (count <= 0) {
+    page = CP_ACP;
+    count = MultiByteToWideChar(page, 0, path.data(), n, nullptr, 0);
+  }
+  if (count <= 0) return std::wstring();
+  std::wstring wide(static_cast<size_t>(count), L'\0');
+  MultiByteToWideChar(page, 0, path.data(), n, &wide[0], count);
+  return wide;
+}
+
 std::string PathToUtf8(const std::string& nativePath) {
-  if (nativePath.empty()) return nativePath;
-  int count = MultiByteToWideChar(CP_ACP, 0, nativePath.data(), static_cast<int>(nativePath.size()),
-                                  nullptr, 0);
-  if (count <= 0) return RepairUtf8(nativePath);
-  std::vector<wchar_t> wide(static_cast<size_t>(count));
-  MultiByteToWideChar(CP_ACP, 0, nativePath.data(), static_cast<int>(nativePath.size()),
-                      wide.data(), count);
+  if (IsValidUtf8(nativePath)) return nativePath;
+  const std::wstring wide = PathToWide(nativePath);
+  if (wide.empty()) return RepairUtf8(nativePath);
   std::string out;
-  AppendWide(wide.data(), count, out);
+  AppendWide(wide.data(), static_cast<int>(wide.size()), out);
   return out;
 }
 

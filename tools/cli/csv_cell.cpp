@@ -1,13 +1,15 @@
 #include "csv_cell.h"
 
-#include "report_values.h"
 #include "utf8.h"
 
 namespace avimemo_cli {
 
 std::string CsvCell(const std::string& utf8) {
-  std::string value = Printable(RepairUtf8(utf8));
-  bool quote = value.find_first_of(",\"") != std::string::npos ||
+  const std::string value = MapCodePoints(utf8, [](uint32_t cp, std::string& out) {
+    const bool control = cp < 0x20 && cp != '\t' && cp != '\n' && cp != '\r';
+    AppendCodePoint(out, control ? kReplacementChar : cp);
+  });
+  bool quote = value.find_first_of(",\"\r\n") != std::string::npos ||
                (!value.empty() && (value.front() == ' ' || value.back() == ' '));
   if (!quote) return value;
   std::string out = "\"";

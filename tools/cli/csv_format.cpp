@@ -1,22 +1,24 @@
-// --csv: a header row, then one row per input with the scalar values.
+// --csv: a header row, then one row per input: the scalar values, the
+// barcode fields one cell each, and what went wrong.
 #include <iterator>
+#include <vector>
 
 #include "codec.h"
 #include "csv_cell.h"
 #include "report_format.h"
 #include "report_values.h"
+#include "utf8.h"
 
 namespace avimemo_cli {
 
 namespace {
 
-// A column: its name in the header row and its value for a movie.  A movie
-// that could not be read has only the values of the columns shownUnread (its
-// path and why); its other cells are empty.
+// A column: its name in the header row and its value for a movie that was
+// read.  A movie that could not be read has its path and why; its other
+// cells are empty.
 struct Column {
   const char* name;
   std::string (*value)(const MovieInfo& movie);
-  bool shownUnread;
 };
 
 std::string DateTimeOriginal(const MovieInfo& movie) {
@@ -41,44 +43,109 @@ std::string MemoText(const MovieInfo& movie, const std::string& bytes) {
   return movie.hasMemo ? DecodeCameraText(bytes, movie.memo.charCode).text : std::string();
 }
 
-const Column kColumns[] = {
-    {"SourceFile", [](const MovieInfo& m) { return PathToUtf8(m.path); }, true},
-    {"DateTimeOriginal", DateTimeOriginal, false},
-    {"DateTimeText", [](const MovieInfo& m) { return Untagged(m.hasDate, m.dateText); }, false},
-    {"Artist", [](const MovieInfo& m) { return Untagged(m.hasArtist, m.artist); }, false},
-    {"GPSLatitude", [](const MovieInfo& m) { return Degrees(m, m.latitude); }, false},
-    {"GPSLongitude", [](const MovieInfo& m) { return Degrees(m, m.longitude); }, false},
-    {"UserComment", Comment, false},
-    {"MemoText1", [](const MovieInfo& m) { return MemoText(m, m.memo.text1); }, false},
-    {"MemoText2", [](const MovieInfo& m) { return MemoText(m, m.memo.text2); }, false},
-    {"Error", [](const MovieInfo& m) { return m.ok ? std::string() : m.error; }, true},
+std::string Hex(bool has, const std::string& bytes) { return has ? HexBytes(bytes) : std::string(); }
+
+// The columns before the barcode fields.
+const Column kValues[] = {
+    {"DateTimeOriginal", DateTimeOriginal},
+    {"DateTimeText", [](const MovieInfo& m) { return Untagged(m.hasDate, m.dateText); }},
+    {"Artist", [](const MovieInfo& m) { return Untagged(m.hasArtist, m.artist); }},
+    {"GPSLatitude", [](const MovieInfo& m) { return Degrees(m, m.latitude); }},
+    {"GPSLongitude", [](const MovieInfo& m) { return Degrees(m, m.longitude); }},
+    {"UserComment", Comment},
+    {"UserCommentCharCode",
+     [](const MovieInfo& m) {
+       return m.hasComment ? std::string(CharCodeName(m.commentCharCode)) : std::string();
+     }},
+    {"MemoText1", [](const MovieInfo& m) { return MemoText(m, m.memo.text1); }},
+    {"MemoText2", [](const MovieInfo& m) { return MemoText(m, m.memo.text2); }},
+    {"MemoCharCode",
+     [](const MovieInfo& m) {
+       return m.hasMemo ? std::string(CharCodeName(m.memo.charCode)) : std::string();
+     }},
+    {"MemoItemsNotInFile",
+     [](const MovieInfo& m) {
+       return m.hasMemo ? std::to_string(m.memo.itemsNotInFile) : std::string();
+     }},
 };
 
-// One line: cell(column) for each column, in order, joined by commas.
-template <typename CellOf>
-std::string Row(CellOf cell) {
+// With --raw, after the barcode fields: the bytes of the texts, in hex.
+const Column kHexValues[] = {
+    {"DateTimeTextHex", [](const MovieInfo& m) { return Hex(m.hasDate, m.dateText); }},
+    {"ArtistHex", [](const MovieInfo& m) { return Hex(m.hasArtist, m.artist); }},
+    {"UserCommentHex", [](const MovieInfo& m) { return Hex(m.hasComment, m.comment); }},
+    {"MemoText1Hex", [](const MovieInfo& m) { return Hex(m.hasMemo, m.memo.text1); }},
+    {"MemoText2Hex", [](const MovieInfo& m) { return Hex(m.hasMemo, m.memo.text2); }},
+};
+
+std::string Line(const std::vector<std::string>& cells) {
   std::string row;
-  for (size_t k = 0; k < std::size(kColumns); ++k) row += (k ? "," : "") + cell(kColumns[k]);
+  for (size_t k = 0; k < cells.size(); ++k) row += (k ? "," : "") + CsvCell(cells[k]);
   return row + "\n";
 }
 
 class CsvFormat : public ReportFormat {
  public:
+  explicit CsvFormat(const FormatOptions& options) : options_(options) {}
+
   std::string Begin() override {
-    return Row([](const Column& c) { return std::string(c.name); });
+    std::vector<std::string> names{"SourceFile"};
+    for (const Column& c : kValues) names.push_back(c.name);
+    Numbered(names, "Field", "");
+    if (options_.raw) {
+      for (const Column& c : kHexValues) names.push_back(c.name);
+      Numbered(names, "Field", "Hex");
+    }
+    names.push_back("Warning");
+    names.push_back("Error");
+    return (options_.bom ? "\xEF\xBB\xBF" : "") + Line(names);
   }
 
   std::string Movie(const MovieInfo& movie) override {
-    return Row([&](const Column& c) {
-      return movie.ok || c.shownUnread ? CsvCell(c.value(movie)) : std::string();
-    });
+    std::vector<std::string> cells{PathToUtf8(movie.path)};
+    const size_t columns = 1 + std::size(kValues) + options_.fieldColumns +
+                           (options_.raw ? std::size(kHexValues) + options_.fieldColumns : 0);
+    if (!movie.ok) {
+      cells.resize(columns + 1);  // and the empty warning
+      cells.push_back(movie.error);
+      return Line(cells);
+    }
+    for (const Column& c : kValues) cells.push_back(c.value(movie));
+    std::vector<std::string> fields = movie.hasMemo ? ChainFields(movie.memo)
+                                                    : std::vector<std::string>();
+    std::string warning = movie.warning;
+    if (fields.size() > options_.fieldColumns) {
+      // Only when the movie changed after the fields were counted.
+      warning += (warning.empty() ? "" : "; ") + std::to_string(fields.size()) +
+                 " barcode fields, more than the " + std::to_string(options_.fieldColumns) +
+                 " Field columns: the file changed while it was read?";
+      fields.resize(options_.fieldColumns);
+    }
+    for (size_t k = 0; k < options_.fieldColumns; ++k)
+      cells.push_back(k < fields.size() ? FieldText(fields[k], movie.memo.charCode) : "");
+    if (options_.raw) {
+      for (const Column& c : kHexValues) cells.push_back(c.value(movie));
+      for (size_t k = 0; k < options_.fieldColumns; ++k)
+        cells.push_back(k < fields.size() ? HexBytes(fields[k]) : "");
+    }
+    cells.push_back(warning);
+    cells.push_back(std::string());
+    return Line(cells);
   }
+
+ private:
+  void Numbered(std::vector<std::string>& names, const char* stem, const char* suffix) const {
+    for (size_t k = 1; k <= options_.fieldColumns; ++k)
+      names.push_back(stem + std::to_string(k) + suffix);
+  }
+
+  FormatOptions options_;
 };
 
 }  // namespace
 
-std::unique_ptr<ReportFormat> MakeCsvFormat(const FormatOptions&) {
-  return std::make_unique<CsvFormat>();
+std::unique_ptr<ReportFormat> MakeCsvFormat(const FormatOptions& options) {
+  return std::make_unique<CsvFormat>(options);
 }
 
 }  // namespace avimemo_cli

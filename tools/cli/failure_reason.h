@@ -4,15 +4,35 @@
 #include <cstdint>
 #include <string>
 
+#include "native_path.h"
+#include "strict_file.h"
+
 namespace avimemo_cli {
 
-// status: the library's status of the walk that failed (AVIMEMO_ST_*).  The
-// path is looked at again to tell "no such file" from "permission denied"
-// and to call a too short file what it is.
-std::string FailureReason(int32_t status, const std::string& path);
+enum class PathKind { Missing, Folder, File, Pipe, Device, Socket, Other };
 
-// "no such file", "is a folder", ... when the path is no readable regular
-// file; empty when it is one.
-std::string PathProblem(const std::string& path);
+// What the file system says of a path before it is opened.
+struct PathFacts {
+  PathKind kind = PathKind::Missing;
+  int error = 0;  // errno of the look when kind is Missing
+};
+
+PathFacts LookAtPath(const NativePath& path);
+
+// "no such file", "permission denied" (a folder on the way cannot be
+// searched) or "is a folder"; empty for a path that may be opened.
+std::string PathProblem(const PathFacts& facts);
+
+// Why the open of a path failed: openError is FileTrace::openError.
+std::string OpenFailure(const PathFacts& facts, int openError);
+
+// Why a file that was opened is no movie to read, from what the walk over
+// it read of its first 12 bytes: "not an AVI movie", "not an AVI movie (too
+// short)", or for a pipe or device "is a pipe, not a file", ...; empty for a
+// regular file with the RIFF "AVI " header.
+std::string HeaderProblem(const FileTrace& trace, const PathFacts& facts);
+
+// What a walk's failing status (AVIMEMO_ST_*) says went wrong.
+std::string StatusWords(int32_t status);
 
 }  // namespace avimemo_cli

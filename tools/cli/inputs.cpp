@@ -22,7 +22,7 @@ void AddFolder(const std::string& folder, const std::vector<std::string>& extens
   std::error_code ec;
   fs::directory_iterator it(fs::path(folder), ec), end;
   if (ec) {
-    out.push_back({folder, "folder cannot be read"});
+    out.push_back({folder, "folder cannot be read", true});
     return;
   }
   std::vector<Entry> entries;
@@ -44,7 +44,7 @@ void AddFolder(const std::string& folder, const std::vector<std::string>& extens
       entries.push_back({name, path, false});
     }
   }
-  if (ec) out.push_back({folder, "folder cannot be read to its end"});
+  if (ec) out.push_back({folder, "folder cannot be read to its end", true});
   std::sort(entries.begin(), entries.end(),
             [](const Entry& a, const Entry& b) { return a.name < b.name; });
   for (const Entry& e : entries) {

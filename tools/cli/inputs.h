@@ -9,6 +9,7 @@ namespace avimemo_cli {
 struct Input {
   std::string path;
   std::string error;  // set when the input is known to be unreadable already
+  bool folder = false;  // with error: a folder whose files could not be listed
 };
 
 // Each PATH in order: a file is taken as it is, whatever its name; a folder

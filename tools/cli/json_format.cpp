@@ -52,6 +52,7 @@ class JsonFormat : public ReportFormat {
     if (!movie.ok) {
       object.Add("Error", JsonValue::String(movie.error));
     } else {
+      if (!movie.warning.empty()) object.Add("Warning", JsonValue::String(movie.warning));
       Fill(movie, object);
     }
     std::string out = first_ ? "" : ",";
@@ -71,7 +72,7 @@ class JsonFormat : public ReportFormat {
                                                              : JsonValue::Null());
     object.Add("DateTimeText", OptionalString(movie.hasDate, DecodeUntaggedText(movie.dateText)));
     if (raw) object.Add("DateTimeTextHex", HexOrNull(movie.hasDate, movie.dateText));
-    if (movie.hasDate) {
+    if (movie.hasDate && movie.hasShooting) {
       const ShootingInfo& s = movie.shooting;
       JsonValue fields = JsonValue::Object();
       fields.Add("Year", JsonValue::Number(s.year));
@@ -133,6 +134,7 @@ class JsonFormat : public ReportFormat {
       items.Push(i);
     }
     m.Add("Items", items);
+    m.Add("ItemsNotInFile", JsonValue::Number(memo.itemsNotInFile));
     JsonValue chains = JsonValue::Array();
     for (const MemoChain& chain : memo.chains) {
       JsonValue c = JsonValue::Object();

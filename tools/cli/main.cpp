@@ -10,6 +10,7 @@
 #endif
 
 #include "codec.h"
+#include "field_columns.h"
 #include "inputs.h"
 #include "options.h"
 #include "ordered_batch.h"
@@ -29,13 +30,17 @@ void Write(const std::string& text) {
   if (!text.empty()) std::fwrite(text.data(), 1, text.size(), stdout);
 }
 
-std::unique_ptr<ReportFormat> MakeFormat(const Options& options, size_t inputs) {
+std::unique_ptr<ReportFormat> MakeFormat(const Options& options, const std::vector<Input>& inputs,
+                                         unsigned jobs) {
   FormatOptions f;
   f.raw = options.raw;
-  f.manyInputs = inputs > 1;
+  f.manyInputs = inputs.size() > 1;
+  f.bom = options.bom;
   switch (options.output) {
     case OutputKind::Json: return MakeJsonFormat(f);
-    case OutputKind::Csv: return MakeCsvFormat(f);
+    case OutputKind::Csv:
+      f.fieldColumns = MostBarcodeFields(inputs, jobs);
+      return MakeCsvFormat(f);
     case OutputKind::Text: break;
   }
   return MakeTextFormat(f);
@@ -72,7 +77,7 @@ int main(int argc, char** argv) {
   if (jobs == 0) jobs = std::thread::hardware_concurrency();
   if (jobs == 0) jobs = 1;
 
-  std::unique_ptr<ReportFormat> format = MakeFormat(options, inputs.size());
+  std::unique_ptr<ReportFormat> format = MakeFormat(options, inputs, jobs);
   // On a terminal that also shows the report, the line is drawn between
   // report lines; JSON and CSV there get none, as they are for programs.
   const bool stdoutIsTerminal = IsTerminal(1);
@@ -80,7 +85,7 @@ int main(int argc, char** argv) {
                               (!stdoutIsTerminal || options.output == OutputKind::Text);
   Progress progress(inputs.size(), progressWanted);
 
-  size_t unread = 0;
+  size_t unread = 0, unreadFolders = 0, warned = 0;
   Write(format->Begin());
   ReadInOrder(
       inputs, jobs,
@@ -88,10 +93,12 @@ int main(int argc, char** argv) {
         std::string text = format->Movie(movie);
         if (!movie.ok || (!text.empty() && stdoutIsTerminal)) progress.Clear();
         if (!movie.ok) {
-          ++unread;
+          ++(movie.folder ? unreadFolders : unread);
           std::fflush(stdout);
-          std::fprintf(stderr, "avimemo: %s: %s\n", Printable(PathToUtf8(movie.path)).c_str(),
+          std::fprintf(stderr, "avimemo: %s: %s\n", PathText(PathToUtf8(movie.path)).c_str(),
                        movie.error.c_str());
+        } else if (!movie.warning.empty()) {
+          ++warned;
         }
         Write(text);
         if (stdoutIsTerminal) std::fflush(stdout);
@@ -102,10 +109,12 @@ int main(int argc, char** argv) {
   progress.Clear();
 
   if (inputs.empty() && !options.quiet) std::fputs("avimemo: no matching files\n", stderr);
-  if (unread > 0) {
-    std::fprintf(stderr, "avimemo: %zu file%s could not be read\n", unread,
-                 unread == 1 ? "" : "s");
-    return kExitSomeUnread;
-  }
+  auto say = [](size_t n, const char* what, const char* happened) {
+    if (n > 0) std::fprintf(stderr, "avimemo: %zu %s%s %s\n", n, what, n == 1 ? "" : "s", happened);
+  };
+  say(unread, "file", "could not be read");
+  say(warned, "file", "read with warnings");
+  say(unreadFolders, "folder", "could not be read");
+  if (unread > 0 || unreadFolders > 0 || (options.strict && warned > 0)) return kExitSomeUnread;
   return kExitAllRead;
 }

@@ -3,13 +3,21 @@
 #include <vector>
 
 #include "memo_chains.h"
+#include "native_path.h"
 
 namespace avimemo_cli {
 
+namespace {
+
+bool IsZero(const MemoItemEntry& entry) { return entry.primary == 0 && entry.secondary == 0; }
+
+}  // namespace
+
 int32_t ReadMemo(const std::string& path, MemoScratch& scratch, MovieInfo& movie) {
   const avimemo::MemoListing& listing = scratch.listing;
-  const int32_t st = avimemo::ListMemo(path.c_str(), scratch.listing);
-  if (!listing.hasRoot || st != AVIMEMO_ST_OK) return st;
+  // What was read before a walk failed is kept, with its status.
+  const int32_t st = avimemo::ListMemo(NativePath(path).Movie(), scratch.listing);
+  if (!listing.hasRoot) return st;
   movie.hasMemo = true;
   Memo& memo = movie.memo;
   memo.itemCount = listing.itemCount;
@@ -17,7 +25,18 @@ int32_t ReadMemo(const std::string& path, MemoScratch& scratch, MovieInfo& movie
   memo.text1 = listing.text1;
   memo.text2 = listing.text2;
   const std::vector<avimemo::ListedItem>& found = listing.items.items;
-  for (uint32_t n = 1; n <= listing.itemCount; ++n) {
+  // Items past the last one the file holds anything for are only counted:
+  // a root may declare 65,535 items in a few bytes.
+  uint32_t held = static_cast<uint32_t>(found.size());
+  for (uint32_t n = listing.itemCount; n > held; --n) {
+    if (!IsZero(listing.entries[n - 1])) {
+      held = n;
+      break;
+    }
+  }
+  memo.itemsNotInFile = listing.itemCount - held;
+  memo.items.reserve(held);
+  for (uint32_t n = 1; n <= held; ++n) {
     MemoItem item;
     item.number = static_cast<uint16_t>(n);
     item.entry = listing.entries[n - 1];
@@ -34,7 +53,7 @@ int32_t ReadMemo(const std::string& path, MemoScratch& scratch, MovieInfo& movie
   // Only items that exist take part in chains.
   memo.chains = FindChains(std::vector<MemoItem>(memo.items.begin(),
                                                  memo.items.begin() + found.size()));
-  return AVIMEMO_ST_OK;
+  return st;
 }
 
 }  // namespace avimemo_cli

@@ -18,8 +18,10 @@ struct MemoScratch {
 
 // Reads the memo as GetAVIZMetaRootFileEx and one item walk per item would
 // (avimemo::ListMemo): its root record, and item segments 1 to the declared
-// count up to the first one missing.  Sets movie.hasMemo and movie.memo.
-// Returns the status of the first failing item walk, else AVIMEMO_ST_OK.
+// count up to the first one missing.  Sets movie.hasMemo and movie.memo,
+// with the items after the last one the file holds anything for given as a
+// count (Memo::itemsNotInFile).  Returns the status of the first failing
+// item walk, else AVIMEMO_ST_OK; what was read before it is kept.
 int32_t ReadMemo(const std::string& path, MemoScratch& scratch, MovieInfo& movie);
 
 }  // namespace avimemo_cli

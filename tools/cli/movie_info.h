@@ -30,18 +30,31 @@ struct Memo {
   uint16_t itemCount = 0;
   int16_t charCode = 0;
   std::string text1, text2;          // bytes, as stored
-  std::vector<MemoItem> items;       // numbers 1 .. itemCount, in order
+  // Numbers 1 .. itemCount - itemsNotInFile, in order: every item for which
+  // the file holds a segment or an entry other than zeros in the root's
+  // table, and the items before them.
+  std::vector<MemoItem> items;
+  // The declared items after those: no segment, and zeros in the table or
+  // no entry there, so that a count declared is no output of that length.
+  uint32_t itemsNotInFile = 0;
   std::vector<MemoChain> chains;
 };
 
 struct MovieInfo {
   std::string path;
+  // Read: the file is a RIFF "AVI " movie, and the values below are what the
+  // walks read of it, up to where it is damaged, if it is.
   bool ok = false;
-  std::string error;  // the reason in words when !ok
+  std::string error;    // the reason in words when !ok: nothing could be read
+  bool folder = false;  // !ok: a folder whose files could not be listed, not a file
+  std::string warning;  // when ok: what is wrong with the movie; empty when nothing
 
   bool hasDate = false;
   std::string dateText;  // the "IDIT" bytes without trailing NULs
-  ShootingInfo shooting = {};  // what GetAVIMemoFileInfo returned
+  // What GetAVIMemoFileInfo returned; hasShooting is false when it refused
+  // the movie (a damaged one whose date the check walk read all the same).
+  bool hasShooting = false;
+  ShootingInfo shooting = {};
 
   bool hasArtist = false;
   std::string artist;  // the whole "IART" text (up to 256 bytes)

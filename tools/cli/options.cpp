@@ -75,6 +75,10 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
       options.quiet = true;
     } else if (arg == "--raw") {
       options.raw = true;
+    } else if (arg == "--bom") {
+      options.bom = true;
+    } else if (arg == "--strict") {
+      options.strict = true;
     } else if (arg == "--json") {
       if (!setFormat(OutputKind::Json, arg)) return false;
     } else if (arg == "--csv") {
@@ -129,15 +133,18 @@ const char* HelpText() {
          "  --json           one JSON array with one object per input\n"
          "  --csv            a header row and one row per input\n"
          "  --raw            show the texts' bytes in hex as well\n"
+         "  --bom            begin the CSV with a UTF-8 byte-order mark (for Excel)\n"
          "  -j, --jobs N     read N files at a time (default: one per processor);\n"
          "                   the output keeps the order of the input\n"
+         "  --strict         a damaged movie, read with a warning, makes the exit status 1\n"
          "  -q, --quiet      no progress line on standard error\n"
          "  -h, --help       show this help and exit\n"
          "  --version        show the version and exit\n"
          "  --               every later argument is a PATH\n"
          "\n"
-         "Exit status: 0 when every file was read, 1 when any could not be read,\n"
-         "2 for a usage error.\n";
+         "Exit status: 0 when every file was read (damaged ones with a warning),\n"
+         "1 when any file or folder could not be read (or, with --strict, was\n"
+         "damaged), 2 for a usage error.\n";
 }
 
 const char* VersionText() { return "avimemo " AVIMEMO_CLI_VERSION "\n"; }

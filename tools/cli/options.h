@@ -14,6 +14,8 @@ struct Options {
   std::vector<std::string> extensions{"avi"};  // lower case, without the dot
   OutputKind output = OutputKind::Text;
   bool raw = false;
+  bool bom = false;  // --bom: a UTF-8 byte-order mark before the CSV
+  bool strict = false;  // --strict: a movie read with a warning counts as unread
   unsigned jobs = 0;  // 0: one per processor
   bool quiet = false;
   bool help = false;

@@ -21,6 +21,7 @@ MovieInfo ReadInput(const Input& input, std::unique_ptr<MemoScratch>& scratch) {
   MovieInfo movie;
   movie.path = input.path;
   movie.error = input.error;
+  movie.folder = input.folder;
   return movie;
 }
 

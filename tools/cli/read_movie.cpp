@@ -6,15 +6,18 @@
 #include "api/movie_readers.h"
 #include "avimemo.h"
 #include "camera_text.h"
+#include "chunks/gps.h"
 #include "chunks/header_list.h"
 #include "chunks/maker_note.h"
 #include "chunks/user_comment.h"
 #include "core/request.h"
 #include "core/walker.h"
+#include "damage_warning.h"
 #include "failure_reason.h"
 #include "memo/memo_item.h"
 #include "memo/memo_root.h"
 #include "memo_reader.h"
+#include "native_path.h"
 #include "strict_file.h"
 
 namespace avimemo_cli {
@@ -28,10 +31,29 @@ constexpr int16_t kNoCharCode = -1;  // no code the library writes
 
 std::string Bytes(const uint8_t* p, size_t n) { return std::string(reinterpret_cast<const char*>(p), n); }
 
-// The user comment as the check walk read it: a zero-filled buffer.
-struct CheckedComment {
-  int16_t code = kNoCharCode;
-  uint8_t text[AVIMEMO_COMMENT_CAP] = {};
+// The exports that the tool calls, by the path's wide name on Windows.
+void CommentOf(const NativePath& path, int16_t* code, uint8_t* text) {
+#if defined(_WIN32)
+  GetAVIMemoFileW(path.Wide(), code, reinterpret_cast<char*>(text));
+#else
+  GetAVIMemoFile(path.Narrow(), code, reinterpret_cast<char*>(text));
+#endif
+}
+
+int32_t ShootingInfoOf(const NativePath& path, ShootingInfo* info) {
+#if defined(_WIN32)
+  return GetAVIMemoFileInfoW(path.Wide(), info);
+#else
+  return GetAVIMemoFileInfo(path.Narrow(), info);
+#endif
+}
+
+// What the check walk read: a zero-filled comment buffer and the GPS
+// position of the last "sgps" sub-chunk it met.
+struct CheckedValues {
+  int16_t commentCode = kNoCharCode;
+  uint8_t comment[AVIMEMO_COMMENT_CAP] = {};
+  avimemo::GpsRecord gps = {};
 };
 
 // Where the buffers of two reads of one comment, one filled with 0x00 and
@@ -50,19 +72,19 @@ bool CommonLength(const uint8_t* zeros, const uint8_t* ones, size_t& length) {
 // beside the check walk's in one filled with 0x00.  When the two do not read
 // as one comment (the check walk reads every "ucmt" sub-chunk it meets, the
 // export only the first), the export is asked once more, into zeros.
-void ReadComment(const std::string& path, const CheckedComment& checked, MovieInfo& movie) {
+void ReadComment(const NativePath& path, const CheckedValues& checked, MovieInfo& movie) {
   uint8_t ones[AVIMEMO_COMMENT_CAP];
   std::memset(ones, 0xFF, sizeof ones);
   int16_t code = kNoCharCode;
-  GetAVIMemoFile(path.c_str(), &code, reinterpret_cast<char*>(ones));
+  CommentOf(path, &code, ones);
   if (code == kNoCharCode) return;
-  const uint8_t* zeros = checked.text;
+  const uint8_t* zeros = checked.comment;
   uint8_t again[AVIMEMO_COMMENT_CAP];
   size_t length = 0;
-  if (checked.code != code || !CommonLength(zeros, ones, length)) {
+  if (checked.commentCode != code || !CommonLength(zeros, ones, length)) {
     std::memset(again, 0x00, sizeof again);
     int16_t code2 = kNoCharCode;
-    GetAVIMemoFile(path.c_str(), &code2, reinterpret_cast<char*>(again));
+    CommentOf(path, &code2, again);
     zeros = again;
     CommonLength(zeros, ones, length);
   }
@@ -71,24 +93,42 @@ void ReadComment(const std::string& path, const CheckedComment& checked, MovieIn
   movie.comment = Bytes(zeros, length);
 }
 
-void ReadShooting(const ShootingInfo& info, MovieInfo& movie) {
-  movie.shooting = info;
-  movie.latitude.ref = info.latitudeRef[0];
-  movie.longitude.ref = info.longitudeRef[0];
-  std::memcpy(movie.latitude.rational, info.latitude, sizeof info.latitude);
-  std::memcpy(movie.longitude.rational, info.longitude, sizeof info.longitude);
-  // GetAVIMemoFileInfo clears the position before its walk: all zero is none.
+void TakePosition(const char (&latRef)[2], const uint32_t (&lat)[6], const char (&lonRef)[2],
+                  const uint32_t (&lon)[6], MovieInfo& movie) {
+  movie.latitude.ref = latRef[0];
+  movie.longitude.ref = lonRef[0];
+  std::memcpy(movie.latitude.rational, lat, sizeof lat);
+  std::memcpy(movie.longitude.rational, lon, sizeof lon);
+  // Both walks start from a cleared position: all zero is none.
   movie.hasGps = !IsEmpty(movie.latitude) || !IsEmpty(movie.longitude);
+}
+
+// The date fields and the position through GetAVIMemoFileInfo.  A movie it
+// refuses keeps the position the check walk read before the damage.
+int32_t ReadShooting(const NativePath& path, const CheckedValues& checked, MovieInfo& movie) {
+  ShootingInfo info = {};
+  const int32_t st = ShootingInfoOf(path, &info);
+  if (st != AVIMEMO_ST_OK) {
+    const avimemo::GpsRecord& g = checked.gps;
+    TakePosition(g.latitudeRef, g.latitude, g.longitudeRef, g.longitude, movie);
+    return st;
+  }
+  movie.hasShooting = true;
+  movie.shooting = info;
+  TakePosition(info.latitudeRef, info.latitude, info.longitudeRef, info.longitude, movie);
+  return st;
 }
 
 // One walk over the whole RIFF body with every kind of request, on a file
 // that refuses to seek past its end: it checks the structure that the other
-// walks may stop short of, and brings the raw date, the whole artist and
-// the user comment.
-int32_t CheckWalk(const std::string& path, MovieInfo& movie, CheckedComment& comment) {
+// walks may stop short of, and brings the raw date, the whole artist, the
+// user comment and the position.  What its readers wrote before a failure
+// is kept.
+int32_t CheckWalk(const NativePath& path, StrictFile& file, MovieInfo& movie,
+                  CheckedValues& checked) {
   uint8_t date[avimemo::kListTextCap] = {}, artist[avimemo::kListTextCap] = {};
   uint8_t makerNote[avimemo::kMakerNoteCap] = {};
-  avimemo::UserCommentTarget commentTarget{&comment.code, comment.text};
+  avimemo::UserCommentTarget commentTarget{&checked.commentCode, checked.comment};
 
   uint16_t count = 0, length1 = 0, length2 = 0;
   int16_t code = 0;
@@ -114,14 +154,42 @@ int32_t CheckWalk(const std::string& path, MovieInfo& movie, CheckedComment& com
   // A kind that no chunk serves keeps the walk going to the end of the body.
   MakeRequest(requests[6], "none", 0, nullptr);
 
-  StrictFile file;
-  int32_t st = avimemo::ScanAviFileWith(file, path.c_str(), requests, 7, avimemo::MovieWalk());
-  if (st != AVIMEMO_ST_OK) return st;
+  avimemo::ReaderContext context;
+  context.gps = &checked.gps;
+  const int32_t st =
+      avimemo::ScanAviFileWith(file, path.Movie(), requests, 7, avimemo::MovieWalk(&context));
   movie.dateText = WithoutTrailingNuls(Bytes(date, sizeof date));
   movie.hasDate = !movie.dateText.empty();
   movie.artist = WithoutTrailingNuls(Bytes(artist, sizeof artist));
   movie.hasArtist = !movie.artist.empty();
-  return AVIMEMO_ST_OK;
+  return st;
+}
+
+// What the file holds after its first RIFF body, when anything.
+std::string LaterParts(const NativePath& path, const FileTrace& trace) {
+  const uint64_t bodyEnd = RiffBodyEnd(trace);
+  if (bodyEnd >= trace.length) return std::string();
+  avimemo::CFile file;
+  if (!file.Open(path.Movie(), 0)) return std::string();
+  auto read = [&file](uint64_t at, uint8_t* out, uint32_t n) -> uint32_t {
+    try {
+      file.Seek(static_cast<int64_t>(at), avimemo::CFile::begin);
+    } catch (const avimemo::CFileException&) {
+      return 0;
+    }
+    return file.Read(out, n);
+  };
+  return LaterPartsWarning(bodyEnd, (RiffSize(trace) & 1) != 0, trace.length, read);
+}
+
+// Adds what a walk's failing status says, unless a walk before it failed
+// the same way.
+void Warn(int32_t status, std::vector<int32_t>& said, MovieInfo& movie) {
+  if (status == AVIMEMO_ST_OK) return;
+  for (int32_t s : said)
+    if (s == status) return;
+  said.push_back(status);
+  movie.warning += (movie.warning.empty() ? "" : "; ") + StatusWords(status);
 }
 
 }  // namespace
@@ -129,31 +197,30 @@ int32_t CheckWalk(const std::string& path, MovieInfo& movie, CheckedComment& com
 MovieInfo ReadMovie(const std::string& path, MemoScratch& scratch) {
   MovieInfo movie;
   movie.path = path;
-  auto fail = [&](int32_t st) {
-    movie.ok = false;
-    movie.error = FailureReason(st, path);
-    return movie;
-  };
+  const NativePath native(path);
+  const PathFacts facts = LookAtPath(native);
+  movie.error = PathProblem(facts);
+  if (!movie.error.empty()) return movie;
 
-  std::string problem = PathProblem(path);
-  if (!problem.empty()) {
-    movie.error = problem;
+  StrictFile file;
+  CheckedValues checked;
+  const int32_t checkStatus = CheckWalk(native, file, movie, checked);
+  const FileTrace& trace = file.Trace();
+  movie.error = trace.opened ? HeaderProblem(trace, facts) : OpenFailure(facts, trace.openError);
+  if (!movie.error.empty()) {
+    movie.hasDate = movie.hasArtist = false;
     return movie;
   }
-
-  ShootingInfo info = {};
-  int32_t st = GetAVIMemoFileInfo(path.c_str(), &info);
-  if (st != AVIMEMO_ST_OK) return fail(st);
-  ReadShooting(info, movie);
-
-  CheckedComment comment;
-  st = CheckWalk(path, movie, comment);
-  if (st != AVIMEMO_ST_OK) return fail(st);
-
-  ReadComment(path, comment, movie);
-  st = ReadMemo(path, scratch, movie);
-  if (st != AVIMEMO_ST_OK) return fail(st);
   movie.ok = true;
+  movie.warning = checkStatus == AVIMEMO_ST_OK ? LaterParts(native, trace)
+                                               : CheckWalkWarning(checkStatus, trace);
+
+  // The exports' walks stop at the same damage, or before it; a status
+  // that the check walk did not give adds its own words.
+  std::vector<int32_t> said{checkStatus};
+  Warn(ReadShooting(native, checked, movie), said, movie);
+  ReadComment(native, checked, movie);
+  Warn(ReadMemo(path, scratch, movie), said, movie);
   return movie;
 }
 

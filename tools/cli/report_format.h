@@ -1,6 +1,7 @@
 // The three output formats: the readable report, JSON and CSV.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -11,6 +12,10 @@ namespace avimemo_cli {
 struct FormatOptions {
   bool raw = false;         // --raw: the texts' bytes in hex as well
   bool manyInputs = false;  // the report names each movie before its lines
+  bool bom = false;         // --bom: CSV begins with a UTF-8 byte-order mark
+  // CSV: the Field1..FieldN columns, N the most barcode fields of any movie
+  // of the batch (MostBarcodeFields).
+  size_t fieldColumns = 0;
 };
 
 // Each call returns the text to write to standard output, in input order.

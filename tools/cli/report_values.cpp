@@ -30,32 +30,51 @@ std::string FieldText(const std::string& bytes, int16_t memoCharCode) {
   return DecodeCameraText(bytes, code, true).text;
 }
 
-std::string Printable(const std::string& utf8) {
-  std::string out;
-  out.reserve(utf8.size());
-  size_t pos = 0;
+std::vector<std::string> ChainFields(const Memo& memo) {
+  std::vector<std::string> fields;
+  for (const MemoChain& chain : memo.chains)
+    for (uint16_t n : chain.items)
+      for (const std::string& field : memo.items[n - 1].fields) fields.push_back(field);
+  return fields;
+}
+
+namespace {
+
+// Writes cp as an escape when it is a control character (C0, DEL, C1) or,
+// with bidi, a bidirectional override or isolate; returns whether it did.
+bool Escaped(uint32_t cp, bool bidi, std::string& out) {
   char buf[16];
-  while (pos < utf8.size()) {
-    uint32_t cp = NextCodePoint(utf8, pos);
+  if (cp < 0x20 || cp == 0x7F) {
+    std::snprintf(buf, sizeof buf, "\\x%02x", static_cast<unsigned>(cp));
+  } else if ((cp >= 0x80 && cp <= 0x9F) ||
+             (bidi && ((cp >= 0x202A && cp <= 0x202E) || (cp >= 0x2066 && cp <= 0x2069)))) {
+    std::snprintf(buf, sizeof buf, "\\u%04x", static_cast<unsigned>(cp));
+  } else {
+    return false;
+  }
+  out += buf;
+  return true;
+}
+
+}  // namespace
+
+std::string PathText(const std::string& utf8Path) {
+  return MapCodePoints(utf8Path, [](uint32_t cp, std::string& out) {
+    if (!Escaped(cp, false, out)) AppendCodePoint(out, cp);
+  });
+}
+
+std::string Printable(const std::string& utf8) {
+  return MapCodePoints(utf8, [](uint32_t cp, std::string& out) {
     switch (cp) {
-      case '\\': out += "\\\\"; continue;
-      case '\n': out += "\\n"; continue;
-      case '\t': out += "\\t"; continue;
-      case '\r': out += "\\r"; continue;
+      case '\\': out += "\\\\"; return;
+      case '\n': out += "\\n"; return;
+      case '\t': out += "\\t"; return;
+      case '\r': out += "\\r"; return;
       default: break;
     }
-    if (cp < 0x20 || cp == 0x7F) {
-      std::snprintf(buf, sizeof buf, "\\x%02x", static_cast<unsigned>(cp));
-      out += buf;
-    } else if ((cp >= 0x80 && cp <= 0x9F) || (cp >= 0x202A && cp <= 0x202E) ||
-               (cp >= 0x2066 && cp <= 0x2069)) {
-      std::snprintf(buf, sizeof buf, "\\u%04x", static_cast<unsigned>(cp));
-      out += buf;
-    } else {
-      AppendCodePoint(out, cp);
-    }
-  }
-  return out;
+    if (!Escaped(cp, true, out)) AppendCodePoint(out, cp);
+  });
 }
 
 }  // namespace avimemo_cli

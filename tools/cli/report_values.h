@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "camera_text.h"
 #include "date_text.h"
@@ -21,6 +22,17 @@ DecodedText CommentText(const MovieInfo& movie);
 // A barcode field: single-byte characters, decoded by the memo's character
 // code unless that is UNICODE (two-byte), in which case as ASCII.
 std::string FieldText(const std::string& bytes, int16_t memoCharCode);
+
+// The barcode fields of every chain, one chain after the other, as bytes:
+// each item belongs to one chain, so these are all the fields the memo's
+// items hold.
+std::vector<std::string> ChainFields(const Memo& memo);
+
+// A path as it is, for a terminal or a line-based file: only control
+// characters (C0, DEL, C1) are written as escapes (\xNN, \uNNNN); bytes that
+// are not UTF-8 become U+FFFD.  A backslash stays one: on Windows it is the
+// path's own separator.
+std::string PathText(const std::string& utf8Path);
 
 // Text made safe for a terminal or a line-based file: backslash, control
 // characters (C0, DEL, C1) and the bidirectional overrides are written as

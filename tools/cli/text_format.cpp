@@ -18,7 +18,8 @@ class TextFormat : public ReportFormat {
   std::string Movie(const MovieInfo& movie) override {
     if (!movie.ok) return std::string();  // its error line goes to standard error
     out_.clear();
-    if (options_.manyInputs) out_ += "======== " + Printable(PathToUtf8(movie.path)) + "\n";
+    if (options_.manyInputs) out_ += "======== " + PathText(PathToUtf8(movie.path)) + "\n";
+    if (!movie.warning.empty()) Line("Warning", movie.warning);
     Date(movie);
     if (movie.hasArtist) {
       Line("Artist", Printable(DecodeUntaggedText(movie.artist)));
@@ -57,8 +58,10 @@ class TextFormat : public ReportFormat {
     LocalDateTime when;
     if (ShootingDate(movie, when))
       Line("Date/Time Original", FormatIso8601(when));
-    else
+    else if (movie.hasShooting)
       Line("Date/Time Original", "not a date: " + DecodedDateFields(movie.shooting));
+    else
+      Line("Date/Time Original", "not a date");
     Line("Date/Time Text", Printable(DecodeUntaggedText(movie.dateText)));
     Raw("Date/Time Bytes", movie.dateText);
   }
@@ -98,6 +101,8 @@ class TextFormat : public ReportFormat {
       }
       Line("Memo Item " + std::to_string(item.number), value);
     }
+    if (memo.itemsNotInFile > 0)
+      Line("Items Not In File", std::to_string(memo.itemsNotInFile));
     int chainNumber = 0;
     for (const MemoChain& chain : memo.chains) {
       std::string items;

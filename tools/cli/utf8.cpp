@@ -74,11 +74,7 @@ bool IsValidUtf8(const std::string& bytes) {
 }
 
 std::string RepairUtf8(const std::string& bytes) {
-  std::string out;
-  out.reserve(bytes.size());
-  size_t pos = 0;
-  while (pos < bytes.size()) AppendCodePoint(out, NextCodePoint(bytes, pos));
-  return out;
+  return MapCodePoints(bytes, [](uint32_t cp, std::string& out) { AppendCodePoint(out, cp); });
 }
 
 std::string Latin1ToUtf8(const std::string& bytes) {

@@ -17,6 +17,17 @@ uint32_t NextCodePoint(const std::string& bytes, size_t& pos);
 
 bool IsValidUtf8(const std::string& bytes);
 
+// Walks bytes code point by code point (an invalid byte is U+FFFD) and has
+// put(cp, out) append what each one becomes.
+template <typename Put>
+std::string MapCodePoints(const std::string& bytes, Put put) {
+  std::string out;
+  out.reserve(bytes.size());
+  size_t pos = 0;
+  while (pos < bytes.size()) put(NextCodePoint(bytes, pos), out);
+  return out;
+}
+
 // Every invalid byte becomes U+FFFD; valid text passes unchanged.
 std::string RepairUtf8(const std::string& bytes);
 

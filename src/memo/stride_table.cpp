@@ -7,16 +7,11 @@ namespace avimemo {
 bool StridesApplyHere(MemoStrideTable& table, CFile& file, uint32_t memoRemaining,
                       uint32_t riffRemaining) {
   if (!table.usable) return false;
-  const uint64_t position = file.GetPosition();
-  if (!table.haveBase) {
-    table.haveBase = true;
-    table.basePosition = position;
-    table.baseMemoRemaining = memoRemaining;
-    table.baseRiffRemaining = riffRemaining;
-    return true;
-  }
-  return position == table.basePosition && memoRemaining == table.baseMemoRemaining &&
-         riffRemaining == table.baseRiffRemaining;
+  const MemoItemBase here{file.GetPosition(), memoRemaining, riffRemaining};
+  // The first walk to get here sets the base that the later ones must meet.
+  if (!table.haveBase) table.base = here;
+  table.haveBase = true;
+  return here == table.base;
 }
 
 void RememberItemStart(MemoStrideTable& table, CFile& file, uint32_t position,
@@ -24,11 +19,11 @@ void RememberItemStart(MemoStrideTable& table, CFile& file, uint32_t position,
   if ((position - 1) % MemoStrideTable::kStride != 0) return;
   const uint32_t slot = (position - 1) / MemoStrideTable::kStride;
   if (slot != table.knownSlots || slot >= MemoStrideTable::kSlots) return;
-  const uint32_t consumed = table.baseMemoRemaining - memoRemaining;
+  const uint32_t consumed = table.base.memoRemaining - memoRemaining;
   // Every byte passed over moves the file and both counters alike; if that
   // ever does not hold, nothing more is remembered or used.
-  if (table.baseRiffRemaining - riffRemaining != consumed ||
-      file.GetPosition() - table.basePosition != consumed) {
+  if (table.base.riffRemaining - riffRemaining != consumed ||
+      file.GetPosition() - table.base.position != consumed) {
     table.usable = false;
     return;
   }

@@ -18,6 +18,18 @@
 
 namespace avimemo {
 
+// Where a walk stood at item segment 1.
+struct MemoItemBase {
+  uint64_t position = 0;
+  uint32_t memoRemaining = 0;
+  uint32_t riffRemaining = 0;
+
+  bool operator==(const MemoItemBase& o) const {
+    return position == o.position && memoRemaining == o.memoRemaining &&
+           riffRemaining == o.riffRemaining;
+  }
+};
+
 struct MemoStrideTable {
   // Every kStride-th item start is kept (items 1, 1 + kStride, ...): a walk
   // passes over fewer than kStride segments from the nearest one.
@@ -26,9 +38,7 @@ struct MemoStrideTable {
 
   bool haveBase = false;  // item 1 has been reached by a walk of this call
   bool usable = true;     // false once the counters did not move as expected
-  uint64_t basePosition = 0;  // file position of item segment 1
-  uint32_t baseMemoRemaining = 0;
-  uint32_t baseRiffRemaining = 0;
+  MemoItemBase base;      // where the first such walk stood there
   uint32_t knownSlots = 0;        // slots 0 .. knownSlots - 1 are known
   uint32_t consumed[kSlots] = {}; // bytes from item 1 to item 1 + kStride * slot
 };

@@ -19,6 +19,7 @@ class TextFormat : public ReportFormat {
     if (!movie.ok) return std::string();  // its error line goes to standard error
     out_.clear();
     if (options_.manyInputs) out_ += "======== " + Printable(PathToUtf8(movie.path)) + "\n";
+    const size_t named = out_.size();
     Date(movie);
     if (movie.hasArtist) {
       Line("Artist", Printable(DecodeUntaggedText(movie.artist)));
@@ -36,6 +37,7 @@ class TextFormat : public ReportFormat {
       Raw("User Comment Bytes", movie.comment);
     }
     if (movie.hasMemo) Memo(movie.memo);
+    if (out_.size() == named) Line("Camera Metadata", "none");
     return out_;
   }
 

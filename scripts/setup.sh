@@ -15,6 +15,7 @@ packages=(
   g++-mingw-w64-i686 binutils-mingw-w64-i686   # the 32-bit Windows DLL
   wine wine32:i386             # runs the Windows test host
   ffmpeg                       # writes real AVI movies for tests and samples
+  tmux                         # a terminal of a set width for the progress line's test
   python3
 )
 peer_packages=(mediainfo hyperfine)

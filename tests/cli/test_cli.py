@@ -454,52 +454,6 @@ class MemoChains(TempDirTest):
         self.assertEqual(objs[0]["Error"], "a memo item declares more bytes than it holds")
 
 
-@unittest.skipUnless(hasattr(os, "mkfifo") and sys.platform.startswith("linux"), "needs a pty")
-class ProgressLine(TempDirTest):
-    """A batch held up by a named pipe runs long enough for the progress line."""
-
-    def run_held_up(self, stderr_is_terminal, *args):
-        import pty
-        good = self.movie("a.avi", "full_0000")
-        fifo = os.path.join(self.dir, "slow.avi")
-        os.mkfifo(fifo)
-        master, slave = pty.openpty() if stderr_is_terminal else os.pipe()
-        p = subprocess.Popen([TOOL, *args, good, fifo], stdout=subprocess.PIPE, stderr=slave)
-        os.close(slave)
-        time.sleep(1.6)
-        with open(fifo, "wb") as f:  # the tool waits in its open of the pipe
-            f.write(b"not a movie")
-        out = p.stdout.read()
-        p.stdout.close()
-        p.wait(timeout=60)
-        os.unlink(fifo)
-        err = b""
-        while True:
-            try:
-                part = os.read(master, 4096)
-            except OSError:
-                break
-            if not part:
-                break
-            err += part
-        os.close(master)
-        return p.returncode, out.decode("utf-8"), err.decode("utf-8")
-
-    def test_on_a_terminal_beside_the_json(self):
-        code, out, err = self.run_held_up(True, "--json", "-j", "1")
-        self.assertEqual(code, 1)
-        self.assertEqual(len(json.loads(out)), 2)
-        self.assertRegex(err, r"avimemo: 1/2 files, \d+ files/s")
-        self.assertIn("slow.avi: not an AVI movie", err)
-
-    def test_never_when_not_a_terminal_or_quiet(self):
-        for terminal, args in ((False, ["--json"]), (True, ["--json", "-q"])):
-            with self.subTest(terminal=terminal, args=args):
-                _, _, err = self.run_held_up(terminal, *args)
-                self.assertNotIn("files/s", err)
-                self.assertIn("slow.avi: not an AVI movie", err)
-
-
 class CommandLine(unittest.TestCase):
     def test_usage_errors_exit_2(self):
         for args in (["--bogus", "x.avi"], [], ["--json", "--csv", "x.avi"], ["-j", "0", "x"],
@@ -513,7 +467,7 @@ class CommandLine(unittest.TestCase):
         code, out, _ = run("--help")
         self.assertEqual(code, 0)
         for opt in ("-r", "--recursive", "--ext", "--json", "--csv", "--raw", "-j", "--jobs",
-                    "-q", "--quiet", "--help", "--version"):
+                    "--strict", "-q", "--quiet", "--help", "--version"):
             self.assertRegex(out, r"(^|[ ,])%s\b" % opt)
 
     def test_version(self):

@@ -25,6 +25,7 @@ std::string Parsed(std::vector<std::string> args) {
   if (o.output == OutputKind::Json) s += "json ";
   if (o.output == OutputKind::Csv) s += "csv ";
   if (o.raw) s += "raw ";
+  if (o.strict) s += "strict ";
   if (o.help) s += "help ";
   if (o.version) s += "version ";
   s += "ext=";
@@ -52,7 +53,7 @@ TEST(ParseOptions, TakesShortOptionsAloneOrCombinedAndValuesWhereverGetoptDoes) 
       {{"--jobs", "8", "d"}, "j8 ext=avi paths=d"},
       {{"--jobs=1024", "d"}, "j1024 ext=avi paths=d"},
       {{"-j", "2", "-j", "3", "d"}, "j3 ext=avi paths=d"},
-      {{"--recursive", "--quiet", "d"}, "r q ext=avi paths=d"},
+      {{"--recursive", "--quiet", "--strict", "d"}, "r q strict ext=avi paths=d"},
       // Options and paths in any order; "--" ends the options, "-" is a path.
       {{"d", "-r", "e"}, "r ext=avi paths=d|e"},
       {{"--", "-r", "--json"}, "ext=avi paths=-r|--json"},

@@ -38,6 +38,7 @@ struct MovieInfo {
   std::string path;
   bool ok = false;
   std::string error;  // the reason in words when !ok
+  std::string warning;  // when ok: what was wrong with the file all the same
 
   bool hasDate = false;
   std::string dateText;  // the "IDIT" bytes without trailing NULs

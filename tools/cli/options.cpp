@@ -74,6 +74,7 @@ const OptionSpec kOptions[] = {
     {0, "csv", false, [](Parse& p, const std::string&) { return SetFormat(p, OutputKind::Csv, "csv"); }},
     {0, "raw", false, [](Parse& p, const std::string&) { return p.options.raw = true; }},
     {'j', "jobs", true, SetJobs},
+    {0, "strict", false, [](Parse& p, const std::string&) { return p.options.strict = true; }},
     {'q', "quiet", false, [](Parse& p, const std::string&) { return p.options.quiet = true; }},
     {'h', "help", false, [](Parse& p, const std::string&) { return p.options.help = true; }},
     {0, "version", false, [](Parse& p, const std::string&) { return p.options.version = true; }},
@@ -167,11 +168,12 @@ const char* HelpText() {
          "Prints the camera metadata of AVI movies: shooting date and time, artist,\n"
          "GPS position, user comment and the camera's memo with its barcode fields.\n"
          "\n"
-         "A PATH may be a movie or a folder; a folder's files whose names end in\n"
-         ".avi (any case) are read, in the order of their names.\n"
+         "A PATH may be a movie or a folder; a folder's regular files whose names\n"
+         "end in .avi (any case) are read, in the order of their names.\n"
          "\n"
          "Options (short ones may be combined: -rqj4):\n"
-         "  -r, --recursive  descend into the folders' subfolders too\n"
+         "  -r, --recursive  descend into the folders' subfolders too, but for\n"
+         "                   hidden ones (names starting with '.') not named as a PATH\n"
          "  --ext EXT        take files ending in .EXT in folders instead of .avi;\n"
          "                   repeat it or separate with commas (--ext avi,divx)\n"
          "  --json           one JSON array with one object per input\n"
@@ -179,13 +181,16 @@ const char* HelpText() {
          "  --raw            show the texts' bytes in hex as well\n"
          "  -j, --jobs N     read N files at a time, N from 1 to 1024 (default: one\n"
          "                   per processor); the output keeps the order of the input\n"
-         "  -q, --quiet      no progress line on standard error\n"
+         "  --strict         a file read with a warning counts as not read\n"
+         "  -q, --quiet      no progress line and no notes on standard error\n"
          "  -h, --help       show this help and exit\n"
          "  --version        show the version and exit\n"
          "  --               every later argument is a PATH\n"
          "\n"
-         "Exit status: 0 when every file was read, 1 when any could not be read,\n"
-         "2 for a usage error.\n";
+         "Exit status: 0 when every file was read (with warnings or not), 1 when a\n"
+         "file or folder could not be read (with --strict: or was read with a\n"
+         "warning) or the output could not be written, 2 for a usage error or when\n"
+         "the batch cannot start.\n";
 }
 
 const char* VersionText() { return "avimemo " AVIMEMO_CLI_VERSION "\n"; }

@@ -18,6 +18,7 @@ struct Options {
   bool raw = false;
   unsigned jobs = 0;  // 0: one per processor
   bool quiet = false;
+  bool strict = false;  // a file read with a warning counts as not read
   bool help = false;
   bool version = false;
 };

@@ -63,11 +63,9 @@ class Lease:
 
 class Batch(unittest.TestCase):
     def setUp(self):
-        self._tmp = tempfile.TemporaryDirectory()
-        self.dir = self._tmp.name
-
-    def tearDown(self):
-        self._tmp.cleanup()
+        folder = tempfile.TemporaryDirectory()
+        self.addCleanup(folder.cleanup)
+        self.dir = folder.name
 
     def movie(self, name, movie="full_0000"):
         path = os.path.join(self.dir, name)
@@ -253,7 +251,6 @@ class ProgressInTmux(Batch):
 
     def tearDown(self):
         subprocess.run(self.tmux + ["kill-server"], stderr=subprocess.DEVNULL)
-        super().tearDown()
 
     def screen(self):
         p = subprocess.run(self.tmux + ["capture-pane", "-p", "-t", "t"], stdout=subprocess.PIPE,

@@ -10,6 +10,8 @@
 namespace avimemo_cli {
 namespace {
 
+const std::string kJobsRange = "the number of jobs is a whole number from 1 to 1024";
+
 // What was parsed, on one line; the error after "error: ".
 std::string Parsed(std::vector<std::string> args) {
   args.insert(args.begin(), "avimemo");
@@ -35,7 +37,7 @@ std::string Parsed(std::vector<std::string> args) {
   return s;
 }
 
-TEST(ParseOptions, TakesShortOptionsAloneOrCombinedAndValuesWhereverGetoptDoes) {
+TEST(ParseOptions, TakesOptionsAsGetoptDoesAndRefusesWhatIsNoneOrLacksItsValue) {
   struct Case {
     std::vector<std::string> args;
     std::string parsed;
@@ -66,41 +68,29 @@ TEST(ParseOptions, TakesShortOptionsAloneOrCombinedAndValuesWhereverGetoptDoes) 
       {{"-h"}, "help ext=avi paths="},
       {{"-qh"}, "q help ext=avi paths="},
       {{"--version"}, "version ext=avi paths="},
+      // Usage errors.
+      {{}, "error: no movie or folder given"},
+      {{"-r"}, "error: no movie or folder given"},
+      {{"-x", "d"}, "error: unknown option '-x'"},
+      {{"-rxq", "d"}, "error: unknown option '-x' in '-rxq'"},
+      {{"--bogus", "d"}, "error: unknown option '--bogus'"},
+      {{"--recursive=yes", "d"}, "error: option '--recursive' takes no value"},
+      {{"-j"}, "error: option '-j' needs a value"},
+      {{"-rj"}, "error: option '-j' needs a value"},
+      {{"--jobs"}, "error: option '--jobs' needs a value"},
+      {{"--ext"}, "error: option '--ext' needs a value"},
+      {{"-j", "0", "d"}, "error: '-j 0': " + kJobsRange},
+      {{"-j1025", "d"}, "error: '-j 1025': " + kJobsRange},
+      {{"-rj4x", "d"}, "error: '-j 4x': " + kJobsRange},
+      {{"--jobs=", "d"}, "error: '-j ': " + kJobsRange},
+      {{"-j", "-1", "d"}, "error: '-j -1': " + kJobsRange},
+      {{"--ext", "", "d"}, "error: '--ext ': an extension may not be empty"},
+      {{"--ext", "avi,,mov", "d"}, "error: '--ext avi,,mov': an extension may not be empty"},
+      {{"--json", "--csv", "d"}, "error: '--csv' cannot be combined with another output format"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.args));
     EXPECT_EQ(c.parsed, Parsed(c.args));
-  }
-}
-
-TEST(ParseOptions, RefusesWhatIsNoOptionOrLacksItsValue) {
-  struct Case {
-    std::vector<std::string> args;
-    std::string error;
-  };
-  const Case cases[] = {
-      {{}, "no movie or folder given"},
-      {{"-r"}, "no movie or folder given"},
-      {{"-x", "d"}, "unknown option '-x'"},
-      {{"-rxq", "d"}, "unknown option '-x' in '-rxq'"},
-      {{"--bogus", "d"}, "unknown option '--bogus'"},
-      {{"--recursive=yes", "d"}, "option '--recursive' takes no value"},
-      {{"-j"}, "option '-j' needs a value"},
-      {{"-rj"}, "option '-j' needs a value"},
-      {{"--jobs"}, "option '--jobs' needs a value"},
-      {{"--ext"}, "option '--ext' needs a value"},
-      {{"-j", "0", "d"}, "'-j 0': the number of jobs is a whole number from 1 to 1024"},
-      {{"-j1025", "d"}, "'-j 1025': the number of jobs is a whole number from 1 to 1024"},
-      {{"-rj4x", "d"}, "'-j 4x': the number of jobs is a whole number from 1 to 1024"},
-      {{"--jobs=", "d"}, "'-j ': the number of jobs is a whole number from 1 to 1024"},
-      {{"-j", "-1", "d"}, "'-j -1': the number of jobs is a whole number from 1 to 1024"},
-      {{"--ext", "", "d"}, "'--ext ': an extension may not be empty"},
-      {{"--ext", "avi,,mov", "d"}, "'--ext avi,,mov': an extension may not be empty"},
-      {{"--json", "--csv", "d"}, "'--csv' cannot be combined with another output format"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(testing::PrintToString(c.args));
-    EXPECT_EQ("error: " + c.error, Parsed(c.args));
   }
 }
 

@@ -8,36 +8,28 @@
 namespace avimemo_cli {
 namespace {
 
+// Each form is given from the width that just holds it (its length + 1, as
+// the last column stays free) up to the widest asked.
+void ExpectForm(size_t done, size_t total, const std::string& form, unsigned narrowest,
+                unsigned widest) {
+  for (unsigned columns = narrowest; columns <= widest; ++columns)
+    EXPECT_EQ(form, ProgressText(done, total, 67.4, columns)) << columns << " columns";
+}
+
 TEST(ProgressText, DropsPartsUntilTheLineFitsBesideTheLastColumn) {
-  struct Case {
-    size_t done, total;
-    unsigned columns;
-    std::string text;
-  };
-  const Case cases[] = {
-      {12, 345, 80, "avimemo: 12/345 files, 67 files/s"},
-      {12, 345, 34, "avimemo: 12/345 files, 67 files/s"},  // 33 characters
-      {12, 345, 33, "12/345 files, 67 files/s"},
-      {12, 345, 25, "12/345 files, 67 files/s"},
-      {12, 345, 24, "12/345 files"},
-      {12, 345, 13, "12/345 files"},
-      {12, 345, 12, "12/345"},
-      {12, 345, 7, "12/345"},
-      {12, 345, 6, "12/34"},
-      {12, 345, 1, ""},
-      {12, 345, 0, ""},
-      // While the walk is still being counted there is no total.
-      {12, 0, 30, "avimemo: 12 files, 67 files/s"},
-      {12, 0, 29, "12 files, 67 files/s"},
-      {12, 0, 9, "12 files"},
-      {123456, 0, 4, "123"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.done << "/" << c.total << " in " << c.columns);
-    const std::string text = ProgressText(c.done, c.total, 67.4, c.columns);
-    EXPECT_EQ(c.text, text);
-    EXPECT_LT(text.size(), c.columns > 0 ? c.columns : 1u);
-  }
+  ExpectForm(12, 345, "avimemo: 12/345 files, 67 files/s", 34, 200);
+  ExpectForm(12, 345, "12/345 files, 67 files/s", 25, 33);
+  ExpectForm(12, 345, "12/345 files", 13, 24);
+  ExpectForm(12, 345, "12/345", 7, 12);
+  ExpectForm(12, 345, "12/34", 6, 6);  // cut, as a last resort
+  ExpectForm(12, 345, "", 0, 1);
+}
+
+TEST(ProgressText, HasNoTotalWhileTheWalkIsStillCounted) {
+  ExpectForm(12, 0, "avimemo: 12 files, 67 files/s", 30, 200);
+  ExpectForm(12, 0, "12 files, 67 files/s", 21, 29);
+  ExpectForm(12, 0, "12 files", 9, 20);
+  ExpectForm(123456, 0, "123", 4, 4);
 }
 
 }  // namespace

@@ -36,10 +36,11 @@ class FolderTree {
   FolderTree(const FolderTree&) = delete;
   FolderTree& operator=(const FolderTree&) = delete;
 
-  // Enters a folder and lists it: at the top the folder at path, inside a
-  // folder its subfolder of that name.  Lists regular files and links to
-  // them (and links that lead nowhere, whose reader says so) for which
-  // keepFile is true, and with subfolders real subfolders.  Returns false
+  // Enters a folder and lists it into entries (empty when called): at the
+  // top the folder at path, inside a folder its subfolder of that name.
+  // Lists regular files and links to them (and links that lead nowhere,
+  // whose reader says so) for which keepFile is true, and with subfolders
+  // real subfolders.  Returns false
   // with the reason in error when the folder cannot be opened; the walk
   // then stays where it was.  Returns true with error set when the listing
   // broke off: entries holds what was listed before.

@@ -69,8 +69,6 @@ FolderTree::~FolderTree() = default;
 bool FolderTree::Enter(const std::string& nameOrPath, bool subfolders,
                        const std::function<bool(const std::string&)>& keepFile,
                        std::vector<FolderEntry>& entries, std::string& error) {
-  entries.clear();
-  error.clear();
   const bool inside = impl_->current != nullptr;
   // Below the top a link is never followed: a subfolder is a real one.
   const int fd = inside ? openat(dirfd(impl_->current), nameOrPath.c_str(),

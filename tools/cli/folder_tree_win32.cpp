@@ -30,8 +30,6 @@ FolderTree::~FolderTree() = default;
 bool FolderTree::Enter(const std::string& nameOrPath, bool subfolders,
                        const std::function<bool(const std::string&)>& keepFile,
                        std::vector<FolderEntry>& entries, std::string& error) {
-  entries.clear();
-  error.clear();
   const fs::path folder = impl_->entered.empty() ? fs::u8path(nameOrPath)
                                                  : impl_->entered.back() / fs::u8path(nameOrPath);
   std::error_code ec;

@@ -4,8 +4,11 @@ the avimemo library, with nothing but ctypes.
 
     AVIMEMO_LIBRARY=build/libavimemo.so python3 shooting_info.py MOVIE.avi
 
-On 32-bit Windows the library is avimemo.dll, whose functions use the
-standard calling convention (ctypes.WinDLL).
+On Windows the library is avimemo.dll (32- or 64-bit, as the Python that
+runs this), whose functions use the standard calling convention
+(ctypes.WinDLL).  The path goes to the W functions as UTF-16, so that every
+file name opens: a narrow path would be read in the ANSI code page on
+Windows, which cannot name every file.
 """
 import ctypes
 import os
@@ -41,6 +44,31 @@ def load_library():
     return ctypes.CDLL(os.environ.get("AVIMEMO_LIBRARY", "libavimemo.so"))
 
 
+def wide_path(path):
+    """The path as the W functions take it: a NUL-terminated UTF-16 string
+    (wchar_t on Windows, 16-bit units elsewhere); None when it has no UTF-16
+    form (a POSIX name whose bytes are no valid text)."""
+    if sys.platform == "win32":
+        return ctypes.c_wchar_p(path)
+    try:
+        units = (path + "\0").encode("utf-16-le")
+    except UnicodeEncodeError:
+        return None
+    return (ctypes.c_uint16 * (len(units) // 2)).from_buffer_copy(units)
+
+
+def declare(lib):
+    """argtypes and restype of the four functions used, narrow and wide."""
+    wide = ctypes.c_wchar_p if sys.platform == "win32" else ctypes.POINTER(ctypes.c_uint16)
+    for suffix, path_type in (("", ctypes.c_char_p), ("W", wide)):
+        info = getattr(lib, "GetAVIMemoFileInfo" + suffix)
+        info.argtypes = [path_type, ctypes.POINTER(ShootingInfo)]
+        info.restype = ctypes.c_int32
+        comment = getattr(lib, "GetAVIMemoFile" + suffix)
+        comment.argtypes = [path_type, ctypes.POINTER(ctypes.c_int16), ctypes.c_char_p]
+        comment.restype = ctypes.c_int32
+
+
 def position(ref, r):
     """'N 35/1 39/1 3120/100 = 35.658667', or None without a position."""
     if not any(r) and not ref:
@@ -57,14 +85,16 @@ def main(argv):
         print("usage: shooting_info.py MOVIE.avi", file=sys.stderr)
         return 2
     lib = load_library()
-    lib.GetAVIMemoFileInfo.argtypes = [ctypes.c_char_p, ctypes.POINTER(ShootingInfo)]
-    lib.GetAVIMemoFileInfo.restype = ctypes.c_int32
-    lib.GetAVIMemoFile.argtypes = [ctypes.c_char_p, ctypes.POINTER(ctypes.c_int16), ctypes.c_char_p]
-    lib.GetAVIMemoFile.restype = ctypes.c_int32
+    declare(lib)
 
-    path = os.fsencode(argv[1])
+    path = wide_path(argv[1])
+    if path is not None:
+        read_info, read_comment = lib.GetAVIMemoFileInfoW, lib.GetAVIMemoFileW
+    else:
+        path = os.fsencode(argv[1])
+        read_info, read_comment = lib.GetAVIMemoFileInfo, lib.GetAVIMemoFile
     info = ShootingInfo()
-    status = lib.GetAVIMemoFileInfo(path, ctypes.byref(info))
+    status = read_info(path, ctypes.byref(info))
     if status != 0:
         print("shooting_info: %s: status %d" % (argv[1], status), file=sys.stderr)
         return 1
@@ -81,7 +111,7 @@ def main(argv):
     # in place means there is none, and the text ends at the zero fill.
     code = ctypes.c_int16(-1)
     text = ctypes.create_string_buffer(256)
-    lib.GetAVIMemoFile(path, ctypes.byref(code), text)
+    read_comment(path, ctypes.byref(code), text)
     if code.value != -1:
         encoding = TEXT_ENCODINGS.get(code.value, "ascii")
         raw = text.raw.rstrip(b"\0")

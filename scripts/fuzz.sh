@@ -23,10 +23,10 @@ cmake -S fuzz -B "$build" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ 
   >"$build/configure.log" 2>&1 || { cat "$build/configure.log"; exit 1; }
 cmake --build "$build" -j"$(nproc)"
 
-# Seeds: the generated ones, the sample movie and the ffmpeg-written movies.
+# Seeds: the generated ones, the sample movie and the movies other writers made.
 rm -rf "$work/seeds"
 "$build/make_seeds" "$work/seeds"
-cp samples/sample.avi tests/fixtures/ffmpeg/*.avi "$work/seeds/exports/"
+cp samples/sample.avi tests/fixtures/ffmpeg/*.avi tests/fixtures/writers/*.avi "$work/seeds/exports/"
 
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:allocator_may_return_null=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}

@@ -12,8 +12,13 @@ packages=(
   build-essential cmake g++ clang
   libclang-rt-14-dev           # libFuzzer and the sanitizer runtimes for clang
   libgtest-dev libgmock-dev libbenchmark-dev
-  g++-mingw-w64-i686 binutils-mingw-w64-i686   # the 32-bit Windows DLL
-  wine wine32:i386             # runs the Windows test host
+  g++-mingw-w64-i686 binutils-mingw-w64-i686       # the 32-bit Windows DLL
+  g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64   # the 64-bit Windows DLL
+  wine wine32:i386 wine64      # runs the Windows test hosts, 32- and 64-bit
+  llvm lld                     # llvm-dlltool and lld-link: the MSVC-format
+                               # import libraries and the callers that test them
+  mono-mcs mono-runtime        # compiles and runs the README's C# declarations
+  zip unzip pkg-config         # the release packages and their consumer tests
   ffmpeg                       # writes real AVI movies for tests and samples
   tmux                         # a terminal of a set width for the progress line's test
   python3

@@ -2,8 +2,9 @@
 # Builds everything and runs every test:
 #   build/        the native tree: libavimemo.so, the tool, the unit tests
 #   build-win32/  the 32-bit Windows cross tree: avimemo.dll, the test hosts
-# then runs ctest in build/, which also checks the DLL's export table and
-# runs the Windows test hosts under Wine.
+#   build-win64/  the same for 64-bit Windows
+# then runs ctest in build/, which also checks the DLLs' export tables and
+# runs the Windows test hosts under 32- and 64-bit Wine.
 #
 # Without CTest arguments it also runs the sanitizer suite and the bounded
 # fuzz runs first (see below).
@@ -14,22 +15,10 @@ set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
 
-bash scripts/setup.sh
+bash scripts/build_trees.sh
 
 jobs=$(nproc)
 step() { echo "== $*"; }
-
-step "native build (build/)"
-mkdir -p build build-win32
-cmake -S . -B build -DAVIMEMO_WIN32_DIR="$root/build-win32" >build/configure.log 2>&1 ||
-  { cat build/configure.log; exit 1; }
-cmake --build build -j"$jobs"
-
-step "32-bit Windows cross build (build-win32/)"
-cmake -S . -B build-win32 -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" \
-  -DAVIMEMO_BUILD_TESTS=OFF -DAVIMEMO_BUILD_TOOLS=ON >build-win32/configure.log 2>&1 ||
-  { cat build-win32/configure.log; exit 1; }
-cmake --build build-win32 -j"$jobs"
 
 # Hostile input: the whole native suite under AddressSanitizer, Undefined-
 # BehaviorSanitizer and LeakSanitizer, then each fuzz target for a bounded

@@ -7,8 +7,9 @@
 //
 // Sizes are computed from the contents unless a *Sized variant or an
 // override is used to make them lie.  No builder adds a RIFF pad byte after
-// an odd-sized chunk: the files this library reads have none, except where
-// the GPS and "egps" readers expect one (Gps, PaddedChunk).
+// an odd-sized chunk (a writer that does not pad, which the library reads as
+// well as one that does; a test that wants the pad byte appends it), except
+// where the GPS and "egps" readers expect one (Gps, PaddedChunk).
 #pragma once
 
 #include <array>

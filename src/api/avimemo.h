@@ -15,30 +15,84 @@
  * calls.
  *
  * Conventions that hold for every function below
- *  - Paths are narrow, NUL-terminated strings, passed to the platform as they
- *    are (on Windows: in the process's ANSI code page).
+ *  - Paths are NUL-terminated strings.  A function whose name ends in W
+ *    takes the path as UTF-16 (wchar_t on Windows, where it is opened with
+ *    CreateFileW and may be longer than MAX_PATH; uint16_t elsewhere, where
+ *    it is converted to UTF-8 and a path with a lone surrogate opens
+ *    nothing); every other function takes a narrow string, passed to the
+ *    platform as it is (on Windows: in the process's ANSI code page, which
+ *    cannot name every file; hosts that can should use the W functions).
+ *    Each W function is its twin without the W in every other respect.
+ *  - The movie is opened for reading only, letting other programs read,
+ *    write, rename and delete it meanwhile (on Windows FILE_SHARE_READ,
+ *    _WRITE and _DELETE), so a movie that another program is still writing
+ *    can be read.  A path that names no regular file (a directory, a pipe,
+ *    a socket, a device) opens nothing, at once, on Windows and on POSIX.
  *  - Texts are copied as bytes in the character code that the file names, up
  *    to a fixed cap, and NO terminating NUL is added: a caller that wants a C
  *    string zero-fills its buffer first and reads at most the cap.
  *  - Every count, number and length goes through a pointer to a variable of
  *    the caller's; every pointer argument must be valid.
  *  - On Windows the functions use the standard calling convention (the callee
- *    removes the arguments), are exported by undecorated name and by ordinal
- *    (see the table at the end), take only 32-bit arguments and return a
- *    32-bit integer.
+ *    removes the arguments; on x64 the one convention there is), are exported
+ *    by undecorated name and by ordinal (see the table at the end), take
+ *    only pointers and 32-bit integers and return a 32-bit integer.
  *  - Threads: the library keeps no mutable state outside a call (the GPS
  *    position belongs to the walk of one GetAVIMemoFileInfo call and starts
  *    at zeros), so hosts may call it from several threads at once, each call
  *    on its own buffers.
  *
+ * Departures D1 to D9 from the plain reading of the format, each mending a
+ * lost, wrong or unsafe result (a movie that the plain reading reads right
+ * reads the same):
+ *  D1 The GPS position of GetAVIMemoFileInfo is cleared for each call: it is
+ *     the one that call's walk read, never another file's.
+ *  D2 A barcode chain stops at an item already read in the same call.
+ *  D3 No function writes past a documented host array: the entry and offset
+ *     arrays have documented sizes, and the Ex exports take the capacity.
+ *  D4 No size that a file declares is allocated beyond what the file holds.
+ *  D5 The "hdrl" and "INFO" readers never read past the end of their list.
+ *  D6 Pad bytes: at the top level and inside "hdrl" and "INFO", a 0x00 byte
+ *     after a chunk of odd size is the RIFF pad byte and is passed over; any
+ *     other byte starts the next tag, so a writer that does not pad reads
+ *     as before.  The camera's sub-chunks inside "JUNK" keep their reading.
+ *  D7 Inside "hdrl" and "INFO", a sub-chunk of a tag the reader does not
+ *     know is passed over by its size ("avih" keeps its fixed 60 bytes), not
+ *     four bytes at a time.
+ *  D8 A top-level chunk of any tag other than "LIST" and "JUNK" (an XMP
+ *     packet after "idx1", for one) is passed over by its size, as "idx1"
+ *     is; only a missing "RIFF"/"AVI " header makes a file no AVI movie.
+ *  D9 GetAVIZMetaRootFileBC ends a chain before an item whose declared
+ *     fields would take fieldCount past 65,535, as it ends at a full buffer.
+ * Memory and reading follow what a call returns, not what the movie
+ * declares: of the user comment, date, artist and maker note only the
+ * first 256 bytes (after the comment's 8-byte prefix), of each memo text the
+ * first 2048 and of the item table the entries written are read; of the GPS
+ * sub-chunk what its directory reaches; the rest is passed over.  The
+ * scratch memory a call holds is a few KiB, and at most the GPS directory
+ * (12 bytes an entry) or one memo item's data block or item table (under
+ * 64 KiB each), whatever sizes the file declares.  A private sub-chunk
+ * declaring 0xFFFFFFFF bytes is refused (AVIMEMO_ST_ALLOC_FAILED).
+ *
  * Binary layouts of ShootingInfo and MemoItemEntry are part of the interface
  * and are checked at compile time below.
+ *
+ * The header compiles as C89 and later and as C++98 and later.  avimemo.dll
+ * exists for 32-bit (x86) and 64-bit (x64) Windows with the same names,
+ * ordinals and header; the binary layouts are the same in both.
  */
 #ifndef AVIMEMO_H
 #define AVIMEMO_H
 
 #include <stdint.h>
 #include <stddef.h>
+
+/* The version of the library this header belongs to.  The major number
+   changes only when something that worked stops working. */
+#define AVIMEMO_VERSION_MAJOR 1
+#define AVIMEMO_VERSION_MINOR 1
+#define AVIMEMO_VERSION_PATCH 0
+#define AVIMEMO_VERSION_STRING "1.1.0"
 
 #ifdef __cplusplus
 extern "C" {
@@ -60,21 +114,33 @@ extern "C" {
 #  endif
 #endif
 
+/* One UTF-16 code unit of a path given to a W function. */
+#if defined(_WIN32)
+typedef wchar_t AvimemoWideChar;
+#else
+typedef uint16_t AvimemoWideChar;
+#endif
+
 /* ---- Status codes (results of GetAVIMemoFileInfo) ------------------------ */
 #define AVIMEMO_ST_OK            0  /* success */
-#define AVIMEMO_ST_OPEN_FAILED   1  /* the file cannot be opened for reading */
+#define AVIMEMO_ST_OPEN_FAILED   1  /* the file cannot be opened for reading,
+                                       or is not a regular file (a FIFO, a
+                                       socket, a device, a directory: refused
+                                       at once, never waited on) */
 #define AVIMEMO_ST_READ_FAILED   2  /* the file ends inside a chunk, a read or
                                        seek failed, or a chunk declares more
                                        bytes than the file holds */
-#define AVIMEMO_ST_ALLOC_FAILED 16  /* a scratch buffer cannot be had, or a
-                                       memo root segment is refused (its header
-                                       is all zero, or a field it passes over is
-                                       larger than the rest of the file) */
+#define AVIMEMO_ST_ALLOC_FAILED 16  /* a scratch buffer cannot be had, a
+                                       private sub-chunk declares 0xFFFFFFFF
+                                       bytes, or a memo root segment is
+                                       refused (its header is all zero, or a
+                                       field it passes over is larger than the
+                                       rest of the file) */
 #define AVIMEMO_ST_BAD_SIZE     21  /* a length inside a memo item is larger
                                        than what is left of the item */
-#define AVIMEMO_ST_NOT_AVI      37  /* no RIFF header of form type "AVI ", or a
-                                       top-level chunk other than "LIST",
-                                       "JUNK" and "idx1" */
+#define AVIMEMO_ST_NOT_AVI      37  /* no RIFF header of form type "AVI "
+                                       (top-level chunks of other tags are
+                                       passed over: D8) */
 
 /* ---- Character codes of texts -------------------------------------------- */
 #define AVIMEMO_CC_OTHER    0  /* no prefix that the library knows */
@@ -126,10 +192,17 @@ typedef struct ShootingInfo {
     /* 78..79: not written */
 } ShootingInfo;
 
-#if defined(__cplusplus)
+/* Checked by the language where it can (C11, C++11); before that by an
+   array type whose size is negative when the condition fails. */
+#if defined(__cplusplus) && (__cplusplus >= 201103L || (defined(_MSC_VER) && _MSC_VER >= 1600))
 #  define AVIMEMO_STATIC_ASSERT(c, m) static_assert(c, m)
-#else
+#elif !defined(__cplusplus) && defined(__STDC_VERSION__) && __STDC_VERSION__ >= 201112L
 #  define AVIMEMO_STATIC_ASSERT(c, m) _Static_assert(c, m)
+#else
+#  define AVIMEMO_STATIC_ASSERT_NAME2(line) avimemo_layout_check_##line
+#  define AVIMEMO_STATIC_ASSERT_NAME(line) AVIMEMO_STATIC_ASSERT_NAME2(line)
+#  define AVIMEMO_STATIC_ASSERT(c, m) \
+     typedef char AVIMEMO_STATIC_ASSERT_NAME(__LINE__)[(c) ? 1 : -1]
 #endif
 AVIMEMO_STATIC_ASSERT(sizeof(MemoItemEntry) == 4, "MemoItemEntry is 4 bytes");
 AVIMEMO_STATIC_ASSERT(offsetof(MemoItemEntry, secondary) == 2, "secondary at 2");
@@ -226,9 +299,11 @@ AVIMEMO_API int32_t AVIMEMO_CALL GetAVIZMetaRootFile(const char *path,
  *               while there is room (the block GetAVIZMetaStringInfo reads).
  *   length      read: the capacity of buffer in bytes (at least 1; 0 reads
  *               nothing and writes only fieldCount and length, both 0).
- *               written: the bytes of the block.  When the first item is
- *               missing or is no barcode record, length is the capacity and
- *               buffer is untouched.
+ *               written: the bytes of the block.  When an item of the chain
+ *               is missing or is no barcode record, length is the capacity
+ *               and buffer is untouched from the total before that item on
+ *               (for the first item: buffer is untouched), so that
+ *               length == capacity also tells a chain cut short this way.
  *   offsets     written: for each field started, its first byte's offset from
  *               the start of its own item's stretch of the block; an item's
  *               offsets follow those of the fields the earlier items declared.
@@ -238,7 +313,9 @@ AVIMEMO_API int32_t AVIMEMO_CALL GetAVIZMetaRootFile(const char *path,
  *               provides that many (262,140 bytes) or calls
  *               GetAVIZMetaRootFileBCEx.
  * The chain ends at a next-item number of 0, at an item already read in this
- * call, when the buffer is full, or when a walk fails.
+ * call, when the buffer is full, when a walk fails, or before an item whose
+ * declared fields would take fieldCount past 65,535: fieldCount, length and
+ * buffer then stay as the item before left them.
  * Result: always 0.
  */
 AVIMEMO_API int32_t AVIMEMO_CALL GetAVIZMetaRootFileBC(const char *path,
@@ -302,10 +379,48 @@ AVIMEMO_API int32_t AVIMEMO_CALL GetAVIZMetaRootFileBCEx(const char *path,
                                                          uint32_t offsetCapacity);
 
 /*
+ * The wide twins.                                          ordinals 8 to 13
+ *
+ * Each is the function of the same name without the W, with the path as a
+ * NUL-terminated UTF-16 string (see the conventions at the top): the same
+ * arguments, the same writes, the same result.
+ */
+AVIMEMO_API int32_t AVIMEMO_CALL
+GetAVIMemoFileW(const AvimemoWideChar *path, int16_t *charCode, char *text);
+
+AVIMEMO_API int32_t AVIMEMO_CALL
+GetAVIMemoFileInfoW(const AvimemoWideChar *path, ShootingInfo *info);
+
+AVIMEMO_API int32_t AVIMEMO_CALL
+GetAVIZMetaRootFileW(const AvimemoWideChar *path, uint16_t *itemCount, int16_t *charCode,
+                     uint16_t *text1Length, char *text1, uint16_t *text2Length, char *text2,
+                     MemoItemEntry *itemEntries);
+
+AVIMEMO_API int32_t AVIMEMO_CALL
+GetAVIZMetaRootFileBCW(const AvimemoWideChar *path, const uint16_t *firstItem,
+                       uint16_t *fieldCount, char *buffer, uint32_t *length, uint32_t *offsets);
+
+AVIMEMO_API int32_t AVIMEMO_CALL
+GetAVIZMetaRootFileExW(const AvimemoWideChar *path, uint16_t *itemCount, int16_t *charCode,
+                       uint16_t *text1Length, char *text1, uint16_t *text2Length, char *text2,
+                       MemoItemEntry *itemEntries, uint32_t entryCapacity);
+
+AVIMEMO_API int32_t AVIMEMO_CALL
+GetAVIZMetaRootFileBCExW(const AvimemoWideChar *path, const uint16_t *firstItem,
+                         uint16_t *fieldCount, char *buffer, uint32_t *length,
+                         uint32_t *offsets, uint32_t offsetCapacity);
+
+/*
  * Exports of avimemo.dll, append-only:
  *   1 GetAVIMemoFile          2 GetAVIMemoFileInfo    3 GetAVIZMetaRootFile
  *   4 GetAVIZMetaRootFileBC   5 GetAVIZMetaStringInfo 6 GetAVIZMetaRootFileEx
- *   7 GetAVIZMetaRootFileBCEx
+ *   7 GetAVIZMetaRootFileBCEx 8 GetAVIMemoFileW       9 GetAVIMemoFileInfoW
+ *  10 GetAVIZMetaRootFileW   11 GetAVIZMetaRootFileBCW
+ *  12 GetAVIZMetaRootFileExW 13 GetAVIZMetaRootFileBCExW
+ * On 32-bit Windows the functions use the standard calling convention, so
+ * the import libraries hold the decorated names (_GetAVIMemoFile@12, ...)
+ * that importing the plain names takes; on 64-bit Windows nothing is
+ * decorated.
  */
 
 #ifdef __cplusplus

@@ -8,8 +8,13 @@
 #include "memo/stride_table.h"
 
 namespace avimemo {
+namespace {
 
-void ReadBarcodeChain(const char* path, uint16_t firstItem, uint16_t* fieldCount,
+constexpr uint32_t kMaxFields = 65535;  // fieldCount is 16 bits
+
+}  // namespace
+
+void ReadBarcodeChain(const MoviePath& path, uint16_t firstItem, uint16_t* fieldCount,
                       uint8_t* buffer, uint32_t* length, uint32_t* offsets,
                       uint32_t offsetCapacity, ChainWalks walks) {
   const uint32_t capacity = *length;
@@ -42,7 +47,13 @@ void ReadBarcodeChain(const char* path, uint16_t firstItem, uint16_t* fieldCount
     target.offsets = offsets + *fieldCount;
     target.offsetCapacity = offsetCapacity > *fieldCount ? offsetCapacity - *fieldCount : 0;
     target.nextItem = 0;
+    // A string past the 65,535th can be neither counted nor asked for: the
+    // chain ends before an item that would take the total past it, as it
+    // ends at a full buffer.
+    target.fieldRoom = kMaxFields - *fieldCount;
+    target.fieldsRefused = false;
     if (ScanAviFile(path, &request, 1, options) != ST_OK) return;
+    if (target.fieldsRefused) return;
 
     *fieldCount = static_cast<uint16_t>(*fieldCount + target.fieldCount);
     *length += target.length;

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "core/movie_path.h"
+
 namespace avimemo {
 
 // How the walks after the first find their item.
@@ -16,7 +18,7 @@ enum class ChainWalks {
 // totals go to *fieldCount and *length, and no more than offsetCapacity
 // offsets are written.  Both kinds of walk give the same result for every
 // file; kFull exists so that tests can show it.
-void ReadBarcodeChain(const char* path, uint16_t firstItem, uint16_t* fieldCount,
+void ReadBarcodeChain(const MoviePath& path, uint16_t firstItem, uint16_t* fieldCount,
                       uint8_t* buffer, uint32_t* length, uint32_t* offsets,
                       uint32_t offsetCapacity, ChainWalks walks);
 

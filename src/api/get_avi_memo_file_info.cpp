@@ -1,4 +1,5 @@
-// GetAVIMemoFileInfo: shooting date and time, artist and GPS position.
+// GetAVIMemoFileInfo and GetAVIMemoFileInfoW: shooting date and time, artist
+// and GPS position.
 #include <cstring>
 
 #include "api/avimemo.h"
@@ -46,10 +47,7 @@ void CopyArtist(uint8_t* artist, ShootingInfo* info) {
   CopyToHost(info->artist, AVIMEMO_ARTIST_CAP, artist, static_cast<uint32_t>(length));
 }
 
-}  // namespace
-
-extern "C" AVIMEMO_API int32_t AVIMEMO_CALL GetAVIMemoFileInfo(const char* path,
-                                                               ShootingInfo* info) {
+int32_t ReadShootingInfo(const MoviePath& path, ShootingInfo* info) {
   uint8_t makerNote[kMakerNoteCap] = {};
   uint8_t date[kListTextCap] = {};
   uint8_t artist[kListTextCap] = {};
@@ -73,4 +71,16 @@ extern "C" AVIMEMO_API int32_t AVIMEMO_CALL GetAVIMemoFileInfo(const char* path,
   CopyPosition(gps, info);
   CopyArtist(artist, info);
   return ST_OK;
+}
+
+}  // namespace
+
+extern "C" AVIMEMO_API int32_t AVIMEMO_CALL GetAVIMemoFileInfo(const char* path,
+                                                               ShootingInfo* info) {
+  return ReadShootingInfo(path, info);
+}
+
+extern "C" AVIMEMO_API int32_t AVIMEMO_CALL GetAVIMemoFileInfoW(const AvimemoWideChar* path,
+                                                                ShootingInfo* info) {
+  return ReadShootingInfo(MoviePath(path), info);
 }

@@ -74,6 +74,7 @@ Status ListMemo(const char* path, MemoListing& listing) {
   listing.items.wanted = listing.itemCount;
   ReaderContext context;
   context.memo.listing = &listing.items;
+  context.memo.lister = ListItems;
   return ScanAviFile(path, &request, 1, MovieWalk(&context, &entry));
 }
 

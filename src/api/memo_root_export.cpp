@@ -1,4 +1,5 @@
-// GetAVIZMetaRootFile and GetAVIZMetaRootFileEx: the memo root record.
+// GetAVIZMetaRootFile, GetAVIZMetaRootFileEx and their wide twins: the memo
+// root record.
 #include "api/avimemo.h"
 #include "api/movie_readers.h"
 #include "core/walker.h"
@@ -8,7 +9,7 @@ using namespace avimemo;
 
 namespace {
 
-int32_t ReadRoot(const char* path, uint16_t* itemCount, int16_t* charCode,
+int32_t ReadRoot(const MoviePath& path, uint16_t* itemCount, int16_t* charCode,
                  uint16_t* text1Length, char* text1, uint16_t* text2Length, char* text2,
                  MemoItemEntry* itemEntries, uint32_t entryCapacity) {
   MemoRootTarget target = {itemCount,
@@ -39,5 +40,20 @@ extern "C" AVIMEMO_API int32_t AVIMEMO_CALL GetAVIZMetaRootFileEx(
     char* text1, uint16_t* text2Length, char* text2, MemoItemEntry* itemEntries,
     uint32_t entryCapacity) {
   return ReadRoot(path, itemCount, charCode, text1Length, text1, text2Length, text2,
+                  itemEntries, entryCapacity);
+}
+
+extern "C" AVIMEMO_API int32_t AVIMEMO_CALL GetAVIZMetaRootFileW(
+    const AvimemoWideChar* path, uint16_t* itemCount, int16_t* charCode, uint16_t* text1Length,
+    char* text1, uint16_t* text2Length, char* text2, MemoItemEntry* itemEntries) {
+  return ReadRoot(MoviePath(path), itemCount, charCode, text1Length, text1, text2Length, text2,
+                  itemEntries, AVIMEMO_MAX_ITEM_ENTRIES);
+}
+
+extern "C" AVIMEMO_API int32_t AVIMEMO_CALL GetAVIZMetaRootFileExW(
+    const AvimemoWideChar* path, uint16_t* itemCount, int16_t* charCode, uint16_t* text1Length,
+    char* text1, uint16_t* text2Length, char* text2, MemoItemEntry* itemEntries,
+    uint32_t entryCapacity) {
+  return ReadRoot(MoviePath(path), itemCount, charCode, text1Length, text1, text2Length, text2,
                   itemEntries, entryCapacity);
 }

@@ -8,25 +8,18 @@ namespace avimemo {
 namespace {
 
 // What one list reader knows: a tag passed over by a fixed count without
-// reading its size, tags passed over by their size, and the wanted tag.
+// reading its size (or none), and the wanted tag.  Every other sub-chunk is
+// passed over by its size.
 struct ListTags {
   const char* fixedTag;  // or nullptr
   uint32_t fixedSkip;
-  const char* const* sizedTags;
-  int sizedCount;
   const char* wantedTag;
 };
 
-bool IsSized(const ListTags& tags, const uint8_t* tag) {
-  for (int i = 0; i < tags.sizedCount; ++i) {
-    if (TagIs(tag, tags.sizedTags[i])) return true;
-  }
-  return false;
-}
-
 // Reads the wanted chunk into the request's target and counts the request
 // served.  A chunk that does not fit in what is left of the list is not
-// read: ST_OK with the request unserved and the target untouched.
+// read: ST_OK with the request unserved and the target untouched.  Only the
+// part of the text that the target takes is read; the rest is passed over.
 Status ReadWanted(CFile& file, void* target, uint32_t* chunkRemaining, uint32_t* riffRemaining,
                   uint32_t* pendingRequests) {
   if (4 > *chunkRemaining) return ST_OK;
@@ -38,29 +31,45 @@ Status ReadWanted(CFile& file, void* target, uint32_t* chunkRemaining, uint32_t*
   if (size > *chunkRemaining) return ST_OK;
 
   ScratchBuffer payload;
-  st = ReadPayload(file, size, payload, chunkRemaining, riffRemaining);
+  st = ReadPayloadPrefix(file, size, kListTextCap, payload, chunkRemaining, riffRemaining);
   if (st != ST_OK) return st;
   CopyToHost(target, kListTextCap, payload.data(), size);
   --*pendingRequests;
   return ST_OK;
 }
 
-// Walks the list's sub-chunks up to the wanted one.  Any other four bytes are
-// stepped over as a tag of their own.  No step consumes more than the list
-// still holds: when the rest is too short, the loop stops and the rest is
-// passed over with the request unserved.
+// Walks the list's sub-chunks up to the wanted one.  No step consumes more
+// than the list still holds: when the rest is too short, the loop stops and
+// the rest is passed over with the request unserved.  After a sub-chunk of
+// odd size a 0x00 byte is its pad byte and is passed over.
 Status ScanList(CFile& file, const ListTags& tags, void* target, uint32_t* chunkRemaining,
                 uint32_t* riffRemaining, uint32_t* pendingRequests) {
   uint8_t tag[5];
-  while (*chunkRemaining >= 4) {
-    Status st = ReadField4(file, tag, riffRemaining, chunkRemaining);
+  bool afterOdd = false;
+  while (*chunkRemaining != 0) {
+    uint32_t held = 0;
+    if (afterOdd) {
+      Status st = ReadPastPadByte(file, *chunkRemaining, tag, &held, riffRemaining,
+                                  chunkRemaining);
+      if (st != ST_OK) return st;
+    }
+    if (*chunkRemaining < 4) {
+      // Less than a tag is left: what was read of it is consumed.
+      *riffRemaining -= held;
+      *chunkRemaining -= held;
+      return ST_OK;
+    }
+    Status st = CompleteField4(file, tag, held, riffRemaining, chunkRemaining);
     if (st != ST_OK) return st;
+    afterOdd = false;
     if (tags.fixedTag != nullptr && TagIs(tag, tags.fixedTag)) {
       if (tags.fixedSkip > *chunkRemaining) return ST_OK;
       st = SkipBytes(file, tags.fixedSkip, riffRemaining);
       if (st != ST_OK) return st;
       *chunkRemaining -= tags.fixedSkip;
-    } else if (IsSized(tags, tag)) {
+    } else if (TagIs(tag, tags.wantedTag)) {
+      return ReadWanted(file, target, chunkRemaining, riffRemaining, pendingRequests);
+    } else {
       if (4 > *chunkRemaining) return ST_OK;
       st = ReadField4(file, tag, riffRemaining, chunkRemaining);
       if (st != ST_OK) return st;
@@ -69,8 +78,7 @@ Status ScanList(CFile& file, const ListTags& tags, void* target, uint32_t* chunk
       st = SkipBytes(file, size, riffRemaining);
       if (st != ST_OK) return st;
       *chunkRemaining -= size;
-    } else if (TagIs(tag, tags.wantedTag)) {
-      return ReadWanted(file, target, chunkRemaining, riffRemaining, pendingRequests);
+      afterOdd = (size & 1u) != 0;
     }
   }
   return ST_OK;
@@ -89,13 +97,10 @@ Status ReadList(CFile& file, const ListTags& tags, int32_t index, const ChunkReq
   return st;
 }
 
-const char* const kHeaderSized[] = {"LIST"};
-const char* const kInfoSized[] = {"INAM", "IGNR", "ICMT", "ICOP", "ISFT"};
-
 // The AVI main header "avih" has a fixed 56-byte body; with its size field
 // that is 60 bytes, passed over without reading the size.
-const ListTags kHeaderTags = {"avih", 60, kHeaderSized, 1, "IDIT"};
-const ListTags kInfoTags = {nullptr, 0, kInfoSized, 5, "IART"};
+const ListTags kHeaderTags = {"avih", 60, "IDIT"};
+const ListTags kInfoTags = {nullptr, 0, "IART"};
 
 }  // namespace
 

@@ -1,6 +1,5 @@
 #include "chunks/skipped_chunks.h"
 
-#include "core/byte_order.h"
 #include "core/stream.h"
 
 namespace avimemo {
@@ -8,11 +7,10 @@ namespace {
 
 Status SkipSized(CFile& file, bool roundUpToEven, uint32_t* chunkRemaining,
                  uint32_t* riffRemaining) {
-  uint8_t field[5];
-  Status st = ReadField4(file, field, riffRemaining, chunkRemaining);
+  uint32_t m = 0;
+  Status st = ReadSubChunkSize(file, &m, riffRemaining, chunkRemaining);
   if (st != ST_OK) return st;
-  uint32_t m = ReadLE32(field);
-  if (roundUpToEven && (m & 1u) != 0) ++m;  // 0xFFFFFFFF becomes 0: nothing to pass over
+  if (roundUpToEven && (m & 1u) != 0) ++m;
   st = SkipBytes(file, m, riffRemaining);
   if (st == ST_OK) *chunkRemaining -= m;
   return st;

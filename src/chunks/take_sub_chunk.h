@@ -1,5 +1,4 @@
-// Taking a private sub-chunk whole, as the user comment and maker note
-// readers do.
+// Taking a private sub-chunk, as the user comment and maker note readers do.
 #pragma once
 
 #include <cstdint>
@@ -11,10 +10,11 @@
 
 namespace avimemo {
 
-// A private sub-chunk read whole by a reader that serves a request: reads
-// its size field, then, when wanted, the payload into buffer (*size bytes);
+// A private sub-chunk taken by a reader that serves a request: reads its
+// size field (*size; 0xFFFFFFFF refused), then, when wanted, the first
+// min(*size, cap) bytes of the payload into buffer and passes over the rest;
 // otherwise passes over the payload and leaves buffer empty.
-Status TakeSubChunk(CFile& file, bool wanted, ScratchBuffer& buffer, uint32_t* size,
-                    uint32_t* chunkRemaining, uint32_t* riffRemaining);
+Status TakeSubChunk(CFile& file, bool wanted, uint32_t cap, ScratchBuffer& buffer,
+                    uint32_t* size, uint32_t* chunkRemaining, uint32_t* riffRemaining);
 
 }  // namespace avimemo

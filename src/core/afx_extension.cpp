@@ -2,15 +2,12 @@
 
 #include "core/afx_extension.h"
 
-namespace {
-CDynLinkLibrary* g_chain = nullptr;
-}
-
 BOOL AfxInitExtensionModule(AFX_EXTENSION_MODULE& state, HMODULE hModule) {
   if (hModule == nullptr) return FALSE;
   if (!state.bInitialized) {
     state.hModule = hModule;
     state.hResource = hModule;
+    state.library = nullptr;
     state.bInitialized = TRUE;
   }
   return TRUE;
@@ -18,29 +15,17 @@ BOOL AfxInitExtensionModule(AFX_EXTENSION_MODULE& state, HMODULE hModule) {
 
 void AfxTermExtensionModule(AFX_EXTENSION_MODULE& state, BOOL /*all*/) {
   if (!state.bInitialized) return;
-  // Unlink this module's entries; their memory goes with the process.
-  CDynLinkLibrary::Unlink(state.hModule);
+  // The entry belongs to the module and goes with it: left behind, it would
+  // stay allocated in the host for every load.
+  delete state.library;
+  state.library = nullptr;
   state.bInitialized = FALSE;
   state.hModule = nullptr;
   state.hResource = nullptr;
 }
 
-CDynLinkLibrary::CDynLinkLibrary(AFX_EXTENSION_MODULE& state, BOOL systemLibrary)
-    : module_(state.hModule), systemLibrary_(systemLibrary), next_(g_chain) {
-  g_chain = this;
-}
-
-CDynLinkLibrary* CDynLinkLibrary::Head() { return g_chain; }
-
-void CDynLinkLibrary::Unlink(HMODULE module) {
-  CDynLinkLibrary** link = &g_chain;
-  while (*link != nullptr) {
-    if ((*link)->module_ == module) {
-      *link = (*link)->next_;
-    } else {
-      link = &(*link)->next_;
-    }
-  }
+CDynLinkLibrary::CDynLinkLibrary(AFX_EXTENSION_MODULE& state, BOOL /*systemLibrary*/) {
+  state.library = this;
 }
 
 #endif  // _WIN32

@@ -7,15 +7,15 @@
 #include "core/afx_extension.h"
 
 namespace {
-AFX_EXTENSION_MODULE g_module = {FALSE, nullptr, nullptr};
+AFX_EXTENSION_MODULE g_module = {FALSE, nullptr, nullptr, nullptr};
 }
 
 extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID /*reserved*/) {
   switch (reason) {
     case DLL_PROCESS_ATTACH:
       if (!AfxInitExtensionModule(g_module, instance)) return FALSE;
-      // The entry links itself into the chain; the library keeps no pointer
-      // to it and never deletes it.  Without memory, loading goes on.
+      // The entry links itself in; AfxTermExtensionModule deletes it.
+      // Without memory, loading goes on.
       new (std::nothrow) CDynLinkLibrary(g_module, FALSE);
       return TRUE;
     case DLL_PROCESS_DETACH:

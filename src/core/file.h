@@ -1,12 +1,14 @@
 // The one file access of the library: an unbuffered, read-only file whose
 // operations are virtual so that tests can derive from it to count them or to
 // make them fail.  One Read is one read of the operating system.  A Seek is
-// one seek of the operating system, except on a regular file under POSIX:
-// there it only moves the position the object keeps (the next read is a
-// pread at it), so passing over a chunk costs no system call.
+// one seek of the operating system, except under POSIX: there it only moves
+// the position the object keeps (the next read is a pread at it), so passing
+// over a chunk costs no system call.
 #pragma once
 
 #include <cstdint>
+
+#include "core/movie_path.h"
 
 namespace avimemo {
 
@@ -31,8 +33,20 @@ class CFile {
 
   // Opens path for reading (other readers may hold it open too).  flags is
   // kept for the shape of the call; only 0, read-only, is used.  Returns
-  // nonzero on success, zero on any failure; throws nothing.
+  // nonzero on success, zero on any failure; throws nothing.  Under POSIX
+  // what is not a regular file (a FIFO, a socket, a device, a directory) is
+  // refused at once, without waiting for a writer.
   virtual int Open(const char* path, unsigned flags);
+
+  // The same for a NUL-terminated UTF-16 path: on Windows opened as it is
+  // (longer than MAX_PATH too), elsewhere converted to UTF-8 first; a path
+  // that is no valid UTF-16 there opens nothing.
+  virtual int OpenWide(const WideChar* path, unsigned flags);
+
+  // The narrow or the wide Open, whichever path holds.
+  int Open(const MoviePath& path, unsigned flags) {
+    return path.wide != nullptr ? OpenWide(path.wide, flags) : Open(path.narrow, flags);
+  }
 
   // Delivers up to n bytes; fewer only at the end of the file or on an input
   // error.  Throws nothing.

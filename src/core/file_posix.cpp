@@ -1,4 +1,4 @@
-// CFile over POSIX open/pread (regular files) and read/lseek (anything else).
+// CFile over POSIX open/pread, for regular files only.
 #if !defined(_WIN32)
 
 #include "core/file.h"
@@ -15,24 +15,31 @@ CFile::CFile() : fd_(-1), position_(0), length_(0), lengthKnown_(false) {}
 
 CFile::~CFile() { CFile::Close(); }
 
-// A regular file is read with pread at the position kept here, so that Seek
-// costs no system call: a walk passes over most chunks with a seek and reads
-// only a few bytes after each.  Its length, asked by the payload checks, is
-// taken at the same time.  Anything else (a pipe, a terminal) is read and
-// seeked through the descriptor's own offset, so that a seek on it fails as
-// it always did.  lengthKnown_ tells the two apart for the life of the open.
+// Only a regular file is read.  It is opened without blocking, so that a
+// FIFO with no writer cannot hold the call forever, and anything that is not
+// a regular file (a FIFO, a socket, a device, a directory) is refused at
+// once.  A regular file is then read with pread at the position kept here,
+// so that Seek costs no system call: a walk passes over most chunks with a
+// seek and reads only a few bytes after each.  Its length, asked by the
+// payload checks, is taken at the same time.
 int CFile::Open(const char* path, unsigned /*flags*/) {
   if (fd_ >= 0 || path == nullptr) return 0;
   int fd;
   do {
-    fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    fd = ::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) return 0;
+  struct stat st;
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || flags < 0 ||
+      ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+    ::close(fd);
+    return 0;
+  }
   fd_ = fd;
   position_ = 0;
-  struct stat st;
-  lengthKnown_ = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-  length_ = lengthKnown_ ? static_cast<uint64_t>(st.st_size) : 0;
+  length_ = static_cast<uint64_t>(st.st_size);
+  lengthKnown_ = true;
   return 1;
 }
 
@@ -43,9 +50,7 @@ uint32_t CFile::Read(void* buffer, uint32_t n) {
   // A regular file delivers everything in one read; the loop only matters
   // for interrupted reads and for counts above what one read may return.
   while (done < n) {
-    ssize_t got = lengthKnown_
-                      ? ::pread(fd_, out + done, n - done, static_cast<off_t>(position_ + done))
-                      : ::read(fd_, out + done, n - done);
+    ssize_t got = ::pread(fd_, out + done, n - done, static_cast<off_t>(position_ + done));
     if (got < 0 && errno == EINTR) continue;
     if (got <= 0) break;
     done += static_cast<uint32_t>(got);
@@ -56,13 +61,6 @@ uint32_t CFile::Read(void* buffer, uint32_t n) {
 
 uint64_t CFile::Seek(int64_t offset, SeekPosition origin) {
   if (fd_ < 0) throw CFileException(EBADF);
-  if (!lengthKnown_) {
-    int whence = origin == begin ? SEEK_SET : origin == end ? SEEK_END : SEEK_CUR;
-    off_t pos = ::lseek(fd_, static_cast<off_t>(offset), whence);
-    if (pos < 0) throw CFileException(errno);
-    position_ = static_cast<uint64_t>(pos);
-    return position_;
-  }
   // Refused as lseek refuses it: a position before the start or beyond what
   // off_t holds.  Past the end is allowed; a Read there delivers nothing.
   const uint64_t base = origin == begin ? 0 : origin == end ? length_ : position_;
@@ -81,12 +79,7 @@ uint64_t CFile::Seek(int64_t offset, SeekPosition origin) {
 
 uint64_t CFile::GetPosition() const { return fd_ < 0 ? 0 : position_; }
 
-uint64_t CFile::GetLength() const {
-  if (fd_ < 0) return 0;
-  if (lengthKnown_) return length_;
-  struct stat st;
-  return ::fstat(fd_, &st) == 0 ? static_cast<uint64_t>(st.st_size) : 0;
-}
+uint64_t CFile::GetLength() const { return fd_ < 0 ? 0 : length_; }
 
 void CFile::Close() {
   if (fd_ < 0) return;

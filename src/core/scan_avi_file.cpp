@@ -3,7 +3,7 @@
 
 namespace avimemo {
 
-Status ScanAviFile(const char* path, const ChunkRequest* requests, uint32_t count,
+Status ScanAviFile(const MoviePath& path, const ChunkRequest* requests, uint32_t count,
                    const WalkOptions& options) {
   CFile file;
   return ScanAviFileWith(file, path, requests, count, options);

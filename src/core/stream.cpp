@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "core/byte_order.h"
+
 namespace avimemo {
 
 Status ReadExact(CFile& file, uint8_t* buffer, uint32_t n, uint32_t* riffRemaining) {
@@ -44,6 +46,52 @@ Status ReadField4(CFile& file, uint8_t (&area)[5], uint32_t* riffRemaining,
   return ST_OK;
 }
 
+Status ReadSubChunkSize(CFile& file, uint32_t* size, uint32_t* riffRemaining,
+                        uint32_t* chunkRemaining) {
+  uint8_t field[5];
+  Status st = ReadField4(file, field, riffRemaining, chunkRemaining);
+  if (st != ST_OK) return st;
+  *size = ReadLE32(field);
+  if (*size == UINT32_MAX) {
+    file.Close();
+    return ST_ALLOC_FAILED;
+  }
+  return ST_OK;
+}
+
+Status ReadPastPadByte(CFile& file, uint32_t limit, uint8_t (&area)[5], uint32_t* held,
+                       uint32_t* riffRemaining, uint32_t* chunkRemaining) {
+  std::memset(area, 0, sizeof area);
+  const uint32_t n = limit < 4 ? limit : 4;
+  if (file.Read(area, n) != n) {
+    file.Close();
+    return ST_READ_FAILED;
+  }
+  *held = n;
+  if (n != 0 && area[0] == 0) {
+    std::memmove(area, area + 1, 4);
+    --*held;
+    --*riffRemaining;
+    if (chunkRemaining != nullptr) --*chunkRemaining;
+  }
+  return ST_OK;
+}
+
+Status CompleteField4(CFile& file, uint8_t (&area)[5], uint32_t held, uint32_t* riffRemaining,
+                      uint32_t* chunkRemaining) {
+  if (held < 4) {
+    const uint32_t more = 4 - held;
+    if (file.Read(area + held, more) != more) {
+      file.Close();
+      return ST_READ_FAILED;
+    }
+  }
+  area[4] = 0;
+  *riffRemaining -= 4;
+  if (chunkRemaining != nullptr) *chunkRemaining -= 4;
+  return ST_OK;
+}
+
 Status CheckPayload(CFile& file, uint32_t n) {
   // Tested first: no file is long enough to reach this size, and the buffer
   // of n + 1 bytes is what cannot be had.
@@ -75,6 +123,22 @@ Status ReadPayload(CFile& file, uint32_t n, ScratchBuffer& buffer, uint32_t* chu
     return st;
   }
   *chunkRemaining -= n;
+  return ST_OK;
+}
+
+Status ReadPayloadPrefix(CFile& file, uint32_t n, uint32_t cap, ScratchBuffer& buffer,
+                         uint32_t* chunkRemaining, uint32_t* riffRemaining) {
+  Status st = CheckPayload(file, n);
+  if (st != ST_OK) return st;
+  const uint32_t kept = n < cap ? n : cap;
+  st = ReadPayload(file, kept, buffer, chunkRemaining, riffRemaining);
+  if (st != ST_OK) return st;
+  st = SkipBytes(file, n - kept, riffRemaining);
+  if (st != ST_OK) {
+    buffer.Release();
+    return st;
+  }
+  *chunkRemaining -= n - kept;
   return ST_OK;
 }
 

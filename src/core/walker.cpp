@@ -27,6 +27,8 @@ struct Walk {
   uint32_t privatePending = 0;
   // Every tag, size and list type is read into this area of 4 bytes and a NUL.
   uint8_t field[5] = {0, 0, 0, 0, 0};
+  // The top-level chunk being walked has an odd size: a pad byte may follow.
+  bool oddChunk = false;
   // Where this walk and the walks after it meet the memo sub-chunk, when
   // the request list allows it; else null.
   MemoChunkEntry* memoEntry = nullptr;
@@ -60,15 +62,12 @@ void ClassifyRequests(Walk& w, uint32_t count) {
 
 Status ReadFourBytes(Walk& w) { return ReadField4(w.file, w.field, &w.riffRemaining, nullptr); }
 
-// Hands a list to its reader when a request of its kind is pending, then
-// passes over whatever the reader left of it.
-Status WalkList(Walk& w) {
-  Status st = ReadFourBytes(w);
-  if (st != ST_OK) return st;
-  uint32_t size = ReadLE32(w.field);
+// Hands a list of that size to its reader when a request of its kind is
+// pending, then passes over whatever the reader left of it.
+Status WalkList(Walk& w, uint32_t size) {
   if (w.listKindsPending == 0) return SkipBytes(w.file, size, &w.riffRemaining);
 
-  st = ReadFourBytes(w);
+  Status st = ReadFourBytes(w);
   if (st != ST_OK) return st;
   w.chunkRemaining = size - 4;
   const ChunkReaders& readers = *w.options.readers;
@@ -140,6 +139,7 @@ void RememberMemoEntry(Walk& w, uint32_t remainder) {
   e.privateRemaining = remainder;
   e.privatePending = w.privatePending;
   e.pendingRequests = w.pendingRequests;
+  e.oddJunk = w.oddChunk;
 }
 
 // The sub-chunks of the private area from the next tag on, or, with
@@ -167,12 +167,40 @@ Status WalkPrivateArea(Walk& w, uint32_t remainder, bool tagRead) {
   return ST_OK;
 }
 
-Status WalkJunk(Walk& w) {
+Status WalkJunk(Walk& w, uint32_t size) {
+  if (w.privatePending == 0) return SkipBytes(w.file, size, &w.riffRemaining);
+  return WalkPrivateArea(w, size, false);
+}
+
+// The next top-level tag.  After a chunk of odd size a 0x00 byte before it
+// is the pad byte that RIFF writers put there, and is passed over; when it
+// was the RIFF body's last byte, *bodyEnded is set and no tag is read.
+Status ReadTopLevelTag(Walk& w, bool* bodyEnded) {
+  *bodyEnded = false;
+  if (!w.oddChunk) return ReadFourBytes(w);
+  uint32_t held = 0;
+  Status st = ReadPastPadByte(w.file, w.riffRemaining, w.field, &held, &w.riffRemaining, nullptr);
+  if (st != ST_OK) return st;
+  if (w.riffRemaining == 0) {
+    *bodyEnded = true;
+    return ST_OK;
+  }
+  return CompleteField4(w.file, w.field, held, &w.riffRemaining, nullptr);
+}
+
+// One top-level chunk from its tag on.  "LIST" and "JUNK" are entered when
+// a pending request may be answered inside; every other chunk ("idx1", the
+// movie data, an editor's XMP packet) is passed over by its size.
+Status WalkChunk(Walk& w) {
+  const bool list = TagIs(w.field, "LIST");
+  const bool junk = TagIs(w.field, "JUNK");
   Status st = ReadFourBytes(w);
   if (st != ST_OK) return st;
-  uint32_t remainder = ReadLE32(w.field);
-  if (w.privatePending == 0) return SkipBytes(w.file, remainder, &w.riffRemaining);
-  return WalkPrivateArea(w, remainder, false);
+  const uint32_t size = ReadLE32(w.field);
+  w.oddChunk = (size & 1u) != 0;
+  if (list) return WalkList(w, size);
+  if (junk) return WalkJunk(w, size);
+  return SkipBytes(w.file, size, &w.riffRemaining);
 }
 
 // resumeAtMemo: the walk stands at the memo sub-chunk's size field, as an
@@ -182,21 +210,17 @@ Status WalkTopLevel(Walk& w, bool resumeAtMemo) {
     Status st;
     if (resumeAtMemo) {
       resumeAtMemo = false;
+      w.oddChunk = w.memoEntry->oddJunk;
       st = WalkPrivateArea(w, w.memoEntry->privateRemaining, true);
     } else {
-      st = ReadFourBytes(w);
+      bool bodyEnded = false;
+      st = ReadTopLevelTag(w, &bodyEnded);
       if (st != ST_OK) return st;
-      if (TagIs(w.field, "LIST")) {
-        st = WalkList(w);
-      } else if (TagIs(w.field, "JUNK")) {
-        st = WalkJunk(w);
-      } else if (TagIs(w.field, "idx1")) {
-        st = ReadFourBytes(w);
-        if (st == ST_OK) st = SkipBytes(w.file, ReadLE32(w.field), &w.riffRemaining);
-      } else {
+      if (bodyEnded) {
         w.file.Close();
-        return ST_NOT_AVI;
+        return ST_OK;
       }
+      st = WalkChunk(w);
     }
     if (st != ST_OK) return st;
     if (w.pendingRequests == 0 || w.riffRemaining == 0) {
@@ -232,7 +256,7 @@ bool ResumeAtMemo(Walk& w, Status* st) {
   return true;
 }
 
-Status OpenAndVerify(Walk& w, const char* path) {
+Status OpenAndVerify(Walk& w, const MoviePath& path) {
   if (!w.file.Open(path, 0)) return ST_OPEN_FAILED;
   uint8_t riff[5] = {0, 0, 0, 0, 0};
   if (w.file.Read(riff, 4) != 4) {
@@ -259,7 +283,7 @@ Status OpenAndVerify(Walk& w, const char* path) {
 
 }  // namespace
 
-Status ScanAviFileWith(CFile& file, const char* path, const ChunkRequest* requests,
+Status ScanAviFileWith(CFile& file, const MoviePath& path, const ChunkRequest* requests,
                        uint32_t count, const WalkOptions& options) {
   Walk w(file, requests, count, options);
   Status st = OpenAndVerify(w, path);

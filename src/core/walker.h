@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "core/file.h"
+#include "core/movie_path.h"
 #include "core/reader.h"
 #include "core/request.h"
 #include "core/status.h"
@@ -28,6 +29,7 @@ struct MemoChunkEntry {
   uint32_t privateRemaining = 0;  // what is left of the private area there
   uint32_t privatePending = 0;
   uint32_t pendingRequests = 0;
+  bool oddJunk = false;  // the "JUNK" chunk around it has an odd size
 };
 
 // What a walk is given besides its requests.
@@ -41,12 +43,12 @@ struct WalkOptions {
 
 // A walk over a file object of its own.  Test builds link their own
 // ScanAviFile, which can hand the walk a file that the test watches.
-Status ScanAviFile(const char* path, const ChunkRequest* requests, uint32_t count,
+Status ScanAviFile(const MoviePath& path, const ChunkRequest* requests, uint32_t count,
                    const WalkOptions& options);
 
 // The same walk over a file object that the caller provides (not yet open).
 // The file is closed when this returns.
-Status ScanAviFileWith(CFile& file, const char* path, const ChunkRequest* requests,
+Status ScanAviFileWith(CFile& file, const MoviePath& path, const ChunkRequest* requests,
                        uint32_t count, const WalkOptions& options);
 
 }  // namespace avimemo

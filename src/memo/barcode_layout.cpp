@@ -54,7 +54,12 @@ LayoutResult LayOutBarcodeFields(const uint8_t* block, uint32_t size, MemoItemTa
 
   Parser parser{block + afterComma, size - afterComma};
   const uint32_t capacity = target.length;
-  target.fieldCount = parser.Number<uint16_t>();
+  const uint16_t declared = parser.Number<uint16_t>();
+  if (declared > target.fieldRoom) {
+    target.fieldsRefused = true;
+    return LayoutResult::kNotLaidOut;
+  }
+  target.fieldCount = declared;
   uint32_t total = 0;
   for (uint32_t i = 0; i < target.fieldCount; ++i) {
     *fieldsStarted = i + 1;

@@ -15,7 +15,8 @@ struct MemoItemTarget;
 bool IsBarcodeRecord(const uint8_t* block, uint32_t size);
 
 enum class LayoutResult {
-  kNotLaidOut,  // no comma, or nothing after it: the target keeps its values
+  kNotLaidOut,  // no comma, nothing after it, or more fields declared than
+                // target.fieldRoom: the target keeps its values
   kLaidOut,     // fieldCount, offsets, buffer and length written
   kBadSize,     // a field longer than the rest of the block; length = bytes stored
 };

@@ -1,8 +1,6 @@
 #include "memo/memo_chunk.h"
 
-#include "core/byte_order.h"
 #include "core/stream.h"
-#include "memo/item_listing.h"
 #include "memo/memo_io.h"
 #include "memo/memo_item.h"
 #include "memo/memo_root.h"
@@ -57,10 +55,9 @@ Status WalkToItem(CFile& file, int32_t itemIndex, const ChunkRequest* requests,
 Status ReadMemoChunk(CFile& file, const MemoIndexPair* pair, const ChunkRequest* requests,
                      uint32_t* chunkRemaining, uint32_t* riffRemaining,
                      uint32_t* pendingRequests, const MemoContext& context) {
-  uint8_t field[5];
-  Status st = ReadField4(file, field, riffRemaining, chunkRemaining);
+  uint32_t memoRemaining = 0;
+  Status st = ReadSubChunkSize(file, &memoRemaining, riffRemaining, chunkRemaining);
   if (st != ST_OK) return st;
-  uint32_t memoRemaining = ReadLE32(field);
 
   if (pair->rootIndex != -1 || pair->itemIndex != -1) {
     st = RunSegment(
@@ -70,9 +67,9 @@ Status ReadMemoChunk(CFile& file, const MemoIndexPair* pair, const ChunkRequest*
         },
         &memoRemaining, chunkRemaining);
     if (st == ST_OK && pair->itemIndex != -1) {
-      st = context.listing != nullptr
-               ? ListItems(file, *context.listing, &memoRemaining, chunkRemaining,
-                           riffRemaining, pendingRequests)
+      st = context.listing != nullptr && context.lister != nullptr
+               ? context.lister(file, *context.listing, &memoRemaining, chunkRemaining,
+                                riffRemaining, pendingRequests)
                : WalkToItem(file, pair->itemIndex, requests, context.strides, &memoRemaining,
                             chunkRemaining, riffRemaining, pendingRequests);
     }

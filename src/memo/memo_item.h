@@ -17,6 +17,11 @@ struct MemoItemTarget {
   uint32_t* offsets;        // in: receives each started field's offset
   uint16_t nextItem;        // out: next item of the chain, 0 for none
   uint32_t offsetCapacity;  // in: the most offsets written
+  // in: the most fields the record may declare.  A record that declares
+  // more is not laid out: fieldCount, length, buffer and offsets keep their
+  // values, and fieldsRefused is set.
+  uint32_t fieldRoom = 65535;
+  bool fieldsRefused = false;  // out
 };
 
 // The six-argument form; memoRemaining is the container's counter of the

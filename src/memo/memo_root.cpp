@@ -1,5 +1,6 @@
 #include "memo/memo_root.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "chunks/char_code.h"
@@ -12,6 +13,8 @@
 
 namespace avimemo {
 namespace {
+
+constexpr uint32_t kItemEntrySize = 4;  // bytes of one item table entry
 
 // The segment being read: what is left of it and of the memo payload.
 struct RootSegment {
@@ -31,10 +34,11 @@ struct RootSegment {
     if (st == ST_OK) segmentLeft -= n;
     return st;
   }
-  // A variable-length field read whole into its own scratch buffer.
-  Status ReadWhole(uint32_t n, ScratchBuffer& buffer) {
+  // A variable-length field of n bytes, of which the first cap are read
+  // into a scratch buffer of their own and the rest is passed over.
+  Status ReadField(uint32_t n, uint32_t cap, ScratchBuffer& buffer) {
     if (n > *memoRemaining) return ST_MEMO_OVERRUN;
-    Status st = ReadPayload(file, n, buffer, memoRemaining, riffRemaining);
+    Status st = ReadPayloadPrefix(file, n, cap, buffer, memoRemaining, riffRemaining);
     if (st != ST_OK) return st;
     segmentLeft -= n;
     return ST_OK;
@@ -49,7 +53,7 @@ struct RootSegment {
 Status ReadText(RootSegment& seg, uint16_t length, uint16_t* hostLength, uint8_t* hostText) {
   *hostLength = length;
   ScratchBuffer text;
-  Status st = seg.ReadWhole(length, text);
+  Status st = seg.ReadField(length, kMemoTextCap, text);
   if (st != ST_OK) return st;
   uint16_t stored = length > kMemoTextCap ? static_cast<uint16_t>(kMemoTextCap) : length;
   *hostLength = stored;
@@ -61,7 +65,8 @@ Status ReadRootFields(RootSegment& seg, const MemoRootTarget& target, uint32_t* 
   // Item count, character-code name, a free pair and the first length.
   Status st = seg.Read(14);
   if (st != ST_OK) return st;
-  *target.itemCount = ReadBE16(seg.area);
+  const uint16_t itemCount = ReadBE16(seg.area);
+  *target.itemCount = itemCount;
   *target.charCode = IdentifyCharCode(seg.area + 2);
   uint16_t text1Length = static_cast<uint16_t>(ReadBE16(seg.area + 12) - 2u);
   st = ReadText(seg, text1Length, target.text1Length, target.text1);
@@ -84,18 +89,21 @@ Status ReadRootFields(RootSegment& seg, const MemoRootTarget& target, uint32_t* 
 
   st = seg.Read(4);
   if (st != ST_OK) return st;
+  // Of the table, only the entries that can be written are read.
   uint32_t tableSize = seg.FieldLength();
+  const uint32_t written = std::min<uint32_t>(itemCount, target.entryCapacity);
+  const uint32_t used = std::min<uint32_t>(tableSize, kItemEntrySize * written);
   ScratchBuffer table;
-  st = seg.ReadWhole(tableSize, table);
+  st = seg.ReadField(tableSize, used, table);
   if (st != ST_OK) return st;
 
   // Entry i is taken from the table when its four bytes lie inside it.
-  uint32_t left = tableSize;
+  uint32_t left = used;
   for (uint32_t i = 0; i < *target.itemCount && i < target.entryCapacity; ++i) {
     MemoItemEntry entry = {0, 0};
-    if (left >= 4) {
-      entry = DecodeItemEntry(table.data() + 4 * static_cast<size_t>(i));
-      left -= 4;
+    if (left >= kItemEntrySize) {
+      entry = DecodeItemEntry(table.data() + kItemEntrySize * static_cast<size_t>(i));
+      left -= kItemEntrySize;
     }
     target.itemEntries[i] = entry;
   }

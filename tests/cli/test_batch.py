@@ -1,24 +1,21 @@
 #!/usr/bin/env python3
 """The tool's batch through its binary: write errors, the options, what a
-folder gives, the summary and exit status, the progress line on a terminal
-(a pty and a 30-column tmux session), and the batch under limits (ulimit in
-a subshell): threads that cannot be started, a tree deeper than PATH_MAX, too
-few file handles.
+folder gives, the summary and exit status, the progress line in a 30-column
+tmux session, and the batch under limits (ulimit in a subshell): threads
+that cannot be started, a tree deeper than PATH_MAX, too few file handles.
 
-A movie that the batch must wait for is held by a write lease on it
-(fcntl F_SETLEASE): any other process's open of it then waits until the
-lease is released.
+A movie that the batch must wait for is held by the hold_open library
+(hold_open.c), preloaded into the tool: its open waits until the test
+releases it.
 
     test_batch.py --tool build/tools/cli/avimemo
-                  --dump-fixtures build/tests/dump_fixtures [unittest arguments]
+                  --dump-fixtures build/tests/dump_fixtures
+                  --hold-open build/tools/cli/hold_open.so [unittest arguments]
 """
 import argparse
-import fcntl
 import json
 import os
-import pty
 import re
-import select
 import shutil
 import signal
 import socket
@@ -31,7 +28,7 @@ import unittest
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import movies as m  # noqa: E402
 
-TOOL = None
+TOOL = HOLD_OPEN = None
 MOVIES = {}  # name: bytes, from dump_fixtures --tool
 # Under AddressSanitizer the tool reserves terabytes of address space.
 SANITIZED = "ASAN_OPTIONS" in os.environ
@@ -47,18 +44,19 @@ def run(*args, stdout=subprocess.PIPE, limits="", **kwargs):
     return p.returncode, out, p.stderr.decode("utf-8")
 
 
-class Lease:
-    """Holds the file so that the tool's open of it waits, until released."""
+class Hold:
+    """Makes the tool's open of the movie at path wait until released: the
+    preloaded hold_open library waits while the release file is missing."""
 
     def __init__(self, path):
-        signal.signal(signal.SIGIO, signal.SIG_IGN)  # the notice of a waiting open
-        self.fd = os.open(path, os.O_RDONLY)
-        fcntl.fcntl(self.fd, fcntl.F_SETLEASE, fcntl.F_WRLCK)
+        self.release_file = path + ".release"
+        preload = [os.environ.get("LD_PRELOAD"), HOLD_OPEN]  # a sanitizer's runtime first
+        self.env = {"LD_PRELOAD": ":".join(p for p in preload if p),
+                    "AVIMEMO_TEST_HOLD": os.sep + os.path.basename(path),
+                    "AVIMEMO_TEST_RELEASE": self.release_file}
 
     def release(self):
-        if self.fd is not None:
-            os.close(self.fd)
-            self.fd = None
+        open(self.release_file, "w").close()
 
 
 class Batch(unittest.TestCase):
@@ -197,49 +195,6 @@ class Summary(Batch):
                                      "avimemo: 1 folder could not be read\n"), err)
 
 
-@unittest.skipUnless(sys.platform.startswith("linux"), "needs a pty and file leases")
-class ProgressLine(Batch):
-    """A batch held up by a leased movie runs long enough for the line."""
-
-    def held_batch(self, stderr_is_terminal, *args):
-        paths = self.movies("d", 3) + [self.movie("d/zz_held.avi")]
-        lease = Lease(paths[-1])
-        master, slave = pty.openpty() if stderr_is_terminal else os.pipe()
-        p = subprocess.Popen([TOOL, "-j", "1", *args, *paths], stdout=subprocess.PIPE,
-                             stderr=slave)
-        os.close(slave)
-        err = b""
-        deadline = time.monotonic() + (20 if stderr_is_terminal else 1.5)
-        while b"files/s" not in err and time.monotonic() < deadline:
-            if select.select([master], [], [], 0.1)[0]:
-                err += os.read(master, 4096)
-        lease.release()
-        out = p.communicate(timeout=60)[0]
-        while True:
-            try:
-                part = os.read(master, 4096)
-            except OSError:
-                break
-            if not part:
-                break
-            err += part
-        os.close(master)
-        return p.returncode, out.decode("utf-8"), err.decode("utf-8")
-
-    def test_on_a_terminal_beside_the_json(self):
-        code, out, err = self.held_batch(True, "--json")
-        self.assertEqual(code, 0)
-        self.assertEqual(len(json.loads(out)), 4)
-        self.assertRegex(err, r"\ravimemo: 3/4 files, \d+ files/s\x1b\[K")
-        self.assertTrue(err.endswith("\r\x1b[K"), "the line is removed at the end")
-
-    def test_never_when_not_a_terminal_or_quiet(self):
-        for terminal, args in ((False, ["--json"]), (True, ["--json", "-q"])):
-            with self.subTest(terminal=terminal, args=args):
-                code, _, err = self.held_batch(terminal, *args)
-                self.assertEqual((code, err), (0, ""))
-
-
 @unittest.skipUnless(shutil.which("tmux") and sys.platform.startswith("linux"),
                      "needs tmux (scripts/setup.sh installs it)")
 class ProgressInTmux(Batch):
@@ -266,27 +221,36 @@ class ProgressInTmux(Batch):
             time.sleep(0.1)
         self.fail("no %r on the screen:\n%s" % (pattern, "\n".join(self.screen())))
 
-    def test_the_line_fits_the_width_follows_it_and_goes_on_ctrl_c(self):
+    def start_held_batch(self):
+        """120 movies and a held one in a 30-column session: the line stays."""
         folder = os.path.join(self.dir, "d")
         self.movies("d", 120)
-        lease = Lease(self.movie("d/zz_held.avi"))
+        hold = Hold(self.movie("d/zz_held.avi"))
+        self.addCleanup(hold.release)
         script = 'trap "echo INT" INT; "$0" -j 1 "$1" >/dev/null; echo "EXIT=$?"; sleep 600'
-        subprocess.run(self.tmux + ["new-session", "-d", "-s", "t", "-x", "30", "-y", "8",
+        env = [a for name, value in hold.env.items() for a in ("-e", "%s=%s" % (name, value))]
+        subprocess.run(self.tmux + ["new-session", "-d", "-s", "t", "-x", "30", "-y", "8", *env,
                                     "bash", "-c", script, TOOL, folder], check=True)
-        try:
-            rows = self.wait_for(r"120/121 files, \d+ files/s")
-            # One row, within the width: no ladder of wrapped lines.
-            self.assertEqual(len([r for r in rows if "files" in r]), 1, rows)
-            self.assertRegex(rows[0], r"^120/121 files, \d+ files/s$")
-            subprocess.run(self.tmux + ["resize-window", "-t", "t", "-x", "20"], check=True)
-            rows = self.wait_for(r"^120/121 files$")
-            self.assertEqual(sum("files" in r for r in rows), 1)
-            subprocess.run(self.tmux + ["send-keys", "-t", "t", "C-c"], check=True)
-            rows = self.wait_for(r"^EXIT=\d+$")
-        finally:
-            lease.release()
+        rows = self.wait_for(r"120/121 files, \d+ files/s")
+        # One row, within the width: no ladder of wrapped lines.
+        self.assertEqual(len([r for r in rows if "files" in r]), 1, rows)
+        self.assertRegex(rows[0], r"^120/121 files, \d+ files/s$")
+        return hold
+
+    def test_the_line_fits_follows_the_width_and_goes_on_ctrl_c(self):
+        self.start_held_batch()
+        subprocess.run(self.tmux + ["resize-window", "-t", "t", "-x", "20"], check=True)
+        rows = self.wait_for(r"^120/121 files$")
+        self.assertEqual(sum("files" in r for r in rows), 1)
+        subprocess.run(self.tmux + ["send-keys", "-t", "t", "C-c"], check=True)
+        rows = self.wait_for(r"^EXIT=\d+$")
         self.assertIn("EXIT=130", rows, "the tool ends by the signal")
         self.assertFalse([r for r in rows if "files" in r], "the line is removed")
+
+    def test_the_line_goes_at_the_end(self):
+        self.start_held_batch().release()
+        rows = self.wait_for(r"^EXIT=\d+$")
+        self.assertEqual(rows[0], "EXIT=0")
 
 
 @unittest.skipIf(SANITIZED, "address space limits do not suit a sanitizer build")
@@ -360,12 +324,13 @@ class Limits(Batch):
 
 
 def main():
-    global TOOL
+    global TOOL, HOLD_OPEN
     parser = argparse.ArgumentParser()
     parser.add_argument("--tool", required=True)
     parser.add_argument("--dump-fixtures", required=True)
+    parser.add_argument("--hold-open", required=True)
     args, rest = parser.parse_known_args()
-    TOOL = os.path.abspath(args.tool)
+    TOOL, HOLD_OPEN = os.path.abspath(args.tool), os.path.abspath(args.hold_open)
     MOVIES.update(m.load(os.path.abspath(args.dump_fixtures)))
     unittest.main(argv=[sys.argv[0], *rest], verbosity=2)
 

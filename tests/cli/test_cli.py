@@ -155,15 +155,15 @@ class Folders(TempDirTest):
     """Folders with good, broken and non-AVI files."""
 
     def make_folder(self):
-        good = {"a.avi": "full_0001", "b.AVI": "full_0002", "sub/c.Avi": "full_0003"}
+        good = {"a.avi": "full_0001", "b.AVI": "full_0002", "sub/c.Avi": "full_0003",
+                "sub/badtag.avi": "unknown_top_tag"}
         for name, movie in good.items():
             self.movie(name, movie)
-        bad = ["cut.avi", "empty.avi", "text.avi", "wave.avi", "sub/badtag.avi"]
+        bad = ["cut.avi", "empty.avi", "text.avi", "wave.avi"]
         self.movie("cut.avi", "full_0004", cut=10)
         self.movie("empty.avi", b"")
         self.movie("text.avi", b"just some text, not a movie\n" * 3)
         self.movie("wave.avi", "wave_form")
-        self.movie("sub/badtag.avi", "unknown_top_tag")
         self.movie("notes.txt", b"not looked at")
         return good, bad
 
@@ -185,13 +185,12 @@ class Folders(TempDirTest):
         self.assertEqual(errors["cut.avi"], "file ends inside a chunk")
         self.assertEqual(errors["text.avi"], "not an AVI movie")
         self.assertEqual(errors["wave.avi"], "not an AVI movie")
-        self.assertEqual(errors["sub/badtag.avi"], "not an AVI movie")
         self.assertIn("too short", errors["empty.avi"])
         lines = err.splitlines()
         self.assertEqual(len(lines), len(bad) + 1)
         for name in bad:
             self.assertEqual(sum(1 for l in lines if os.path.join(self.dir, name) + ": " in l), 1)
-        self.assertEqual(lines[-1], "avimemo: 5 files could not be read")
+        self.assertEqual(lines[-1], "avimemo: 4 files could not be read")
 
     def test_without_r_only_the_folders_own_files(self):
         self.make_folder()
@@ -452,6 +451,61 @@ class MemoChains(TempDirTest):
         code, objs, err = run_json(self.movie("bad.avi", "memo_oversized_item"))
         self.assertEqual(code, 1)
         self.assertEqual(objs[0]["Error"], "a memo item declares more bytes than it holds")
+
+
+HELD_UP_MOVIES = 301
+
+
+@unittest.skipUnless(hasattr(os, "link") and sys.platform.startswith("linux"), "needs a pty")
+class ProgressLine(TempDirTest):
+    """A batch held up by its own output runs long enough for the progress
+    line: the report of 300 movies does not fit in the pipe, which is not
+    read for 1.6 s.  (The library refuses a named pipe at once, so one no
+    longer holds a batch up.)"""
+
+    def run_held_up(self, stderr_is_terminal, *args):
+        import pty
+        good = self.movie("a.avi", "full_0000")
+        movies = [good]
+        for k in range(1, HELD_UP_MOVIES - 1):
+            movies.append(os.path.join(self.dir, "m%03d.avi" % k))
+            if not os.path.exists(movies[-1]):
+                os.link(good, movies[-1])
+        slow = os.path.join(self.dir, "slow.avi")
+        with open(slow, "wb") as f:
+            f.write(b"not a movie")
+        master, slave = pty.openpty() if stderr_is_terminal else os.pipe()
+        p = subprocess.Popen([TOOL, *args, *movies, slow], stdout=subprocess.PIPE, stderr=slave)
+        os.close(slave)
+        time.sleep(1.6)
+        out = p.stdout.read()
+        p.stdout.close()
+        p.wait(timeout=60)
+        err = b""
+        while True:
+            try:
+                part = os.read(master, 4096)
+            except OSError:
+                break
+            if not part:
+                break
+            err += part
+        os.close(master)
+        return p.returncode, out.decode("utf-8"), err.decode("utf-8")
+
+    def test_on_a_terminal_beside_the_json(self):
+        code, out, err = self.run_held_up(True, "--json", "-j", "1")
+        self.assertEqual(code, 1)
+        self.assertEqual(len(json.loads(out)), HELD_UP_MOVIES)
+        self.assertRegex(err, r"avimemo: \d+/%d files, \d+ files/s" % HELD_UP_MOVIES)
+        self.assertIn("slow.avi: not an AVI movie", err)
+
+    def test_never_when_not_a_terminal_or_quiet(self):
+        for terminal, args in ((False, ["--json"]), (True, ["--json", "-q"])):
+            with self.subTest(terminal=terminal, args=args):
+                _, _, err = self.run_held_up(terminal, *args)
+                self.assertNotIn("files/s", err)
+                self.assertIn("slow.avi: not an AVI movie", err)
 
 
 class CommandLine(unittest.TestCase):

@@ -11,9 +11,12 @@
 #     appending it to both; a change of an existing line is a break of every
 #     host built against the old DLL.
 #
-#   check_exports.sh imports DLL
+#   check_exports.sh imports DLL [LIST]
 #     The DLL imports from system DLLs only: no runtime DLL of the compiler
 #     (libgcc_s, libstdc++, libwinpthread) that a host would have to ship.
+#     With LIST (tests/host/imports.txt, "dll function" per line), every
+#     function it imports must be listed there: the functions the oldest
+#     supported Windows has.
 #
 # OBJDUMP in the environment names the objdump to use.
 set -euo pipefail
@@ -135,8 +138,15 @@ allowed_import() {
   esac
 }
 
+# "dll function" per line (the DLL in lower case) of the import table.
+imported_functions() {
+  awk '/DLL Name:/ { dll = tolower($3); next }
+       /^\t[0-9a-f]+\t +[0-9]+ +[A-Za-z_]/ && dll != "" { print dll, $3 }
+       /^$/ { dll = "" }'
+}
+
 check_imports() {
-  local dll=$1 imports name
+  local dll=$1 list=${2:-} imports name
   imports=$(dump "$dll" | sed -n 's/^[[:space:]]*DLL Name: //p')
   [[ -n $imports ]] || fail "$(basename "$dll") shows no import table"
   while read -r name; do
@@ -146,12 +156,26 @@ check_imports() {
   if ((failures == 0)); then
     echo "ok   $(basename "$dll") imports system DLLs only: $(tr '\n' ' ' <<<"$imports")"
   fi
+  if [[ -n $list ]]; then
+    [[ -f $list ]] || die "no such file: $list"
+    local functions unlisted
+    functions=$(dump "$dll" | imported_functions | sort -u)
+    [[ -n $functions ]] || fail "$(basename "$dll") shows no imported function"
+    unlisted=$(comm -23 <(echo "$functions") \
+                        <(grep -v '^[[:space:]]*\(#\|$\)' "$list" | awk '{ print tolower($1), $2 }' | sort -u))
+    if [[ -n $unlisted ]]; then
+      fail "$(basename "$dll") imports functions not in $(basename "$list"):"
+      sed 's/^/     /' <<<"$unlisted"
+    else
+      echo "ok   all $(grep -c . <<<"$functions") functions it imports are in $(basename "$list")"
+    fi
+  fi
 }
 
 case "${1:-}" in
   exports) [[ $# -eq 4 ]] || die "usage: $0 exports DLL DEF LIST"; check_exports "$2" "$3" "$4" ;;
-  imports) [[ $# -eq 2 ]] || die "usage: $0 imports DLL"; check_imports "$2" ;;
-  *) die "usage: $0 exports DLL DEF LIST | imports DLL" ;;
+  imports) [[ $# -eq 2 || $# -eq 3 ]] || die "usage: $0 imports DLL [LIST]"; check_imports "$2" "${3:-}" ;;
+  *) die "usage: $0 exports DLL DEF LIST | imports DLL [LIST]" ;;
 esac
 
 if ((failures > 0)); then

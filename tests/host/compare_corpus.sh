@@ -7,10 +7,11 @@
 #
 # The corpus: every PATH given (the Windows host's fixtures, for one), the
 # test suite's fixture catalogue (written to WORK/catalogue by DUMP_FIXTURES,
-# "-" for none), samples/, tests/fixtures/ffmpeg/, damaged copies of all of
-# these (make_variants.py), every directory of the regression corpus
-# (fuzz/regress/*/ and tests/fixtures/regress/, when they exist) and a path
-# that does not exist.  Extra directories can be added
+# "-" for none), samples/, tests/fixtures/ffmpeg/ and tests/fixtures/writers/,
+# damaged copies of all of these (make_variants.py), every directory of the
+# regression corpus (fuzz/regress/*/ and tests/fixtures/regress/, when they
+# exist), the sparse movies (WORK/sparse, from DUMP_FIXTURES --sparse) and a
+# path that does not exist.  Extra directories can be added
 # with AVIMEMO_EXTRA_CORPUS (colon-separated).
 set -euo pipefail
 
@@ -29,7 +30,7 @@ if [[ $dump_fixtures != - ]]; then
   "$dump_fixtures" "$work/catalogue"
   paths+=("$work/catalogue")
 fi
-paths+=("$source/samples" "$source/tests/fixtures/ffmpeg")
+paths+=("$source/samples" "$source/tests/fixtures/ffmpeg" "$source/tests/fixtures/writers")
 # Damaged copies of the fixtures (not of the regression corpus, which is
 # damaged already).
 sources=()
@@ -42,6 +43,14 @@ paths+=("$work/variants")
 for dir in "$source"/fuzz/regress/*/ "$source"/tests/fixtures/regress/ "$source"/tests/fixtures/regress/*/; do
   [[ -d $dir ]] && paths+=("${dir%/}")
 done
+# Sparse movies whose chunks declare up to 4 GiB - 2 (a few KiB on disk
+# each): both builds must read what their answer needs and give the same
+# bytes.  Not damaged further: a copy would write out every byte.
+if [[ $dump_fixtures != - ]]; then
+  rm -rf "$work/sparse"
+  "$dump_fixtures" --sparse "$work/sparse"
+  paths+=("$work/sparse")
+fi
 if [[ -n ${AVIMEMO_EXTRA_CORPUS:-} ]]; then
   IFS=: read -r -a extra <<<"$AVIMEMO_EXTRA_CORPUS"
   paths+=("${extra[@]}")

@@ -15,33 +15,32 @@
 
 #include <stddef.h>
 #include <stdint.h>
+#include <wchar.h>
 
 #define HOST_CALL __stdcall
 
-typedef int32_t (HOST_CALL *GetAVIMemoFile_fn)(const char *path, int16_t *charCode,
-                                               char *text);
-typedef int32_t (HOST_CALL *GetAVIMemoFileInfo_fn)(const char *path, void *info);
-typedef int32_t (HOST_CALL *GetAVIZMetaRootFile_fn)(const char *path, uint16_t *itemCount,
-                                                    int16_t *charCode, uint16_t *text1Length,
-                                                    char *text1, uint16_t *text2Length,
-                                                    char *text2, void *itemEntries);
-typedef int32_t (HOST_CALL *GetAVIZMetaRootFileBC_fn)(const char *path, const uint16_t *firstItem,
-                                                      uint16_t *fieldCount, char *buffer,
-                                                      uint32_t *length, uint32_t *offsets);
+/* An export that takes a path, and its wide twin (ordinals 8 to 13): the
+   same arguments after the path, which the twin takes as UTF-16. */
+#define HOST_PATH_EXPORT(name, ...)                                          \
+    typedef int32_t (HOST_CALL *name##_fn)(const char *path, __VA_ARGS__);   \
+    typedef int32_t (HOST_CALL *name##W_fn)(const wchar_t *path, __VA_ARGS__)
+
+HOST_PATH_EXPORT(GetAVIMemoFile, int16_t *charCode, char *text);
+HOST_PATH_EXPORT(GetAVIMemoFileInfo, void *info);
+HOST_PATH_EXPORT(GetAVIZMetaRootFile, uint16_t *itemCount, int16_t *charCode,
+                 uint16_t *text1Length, char *text1, uint16_t *text2Length, char *text2,
+                 void *itemEntries);
+HOST_PATH_EXPORT(GetAVIZMetaRootFileBC, const uint16_t *firstItem, uint16_t *fieldCount,
+                 char *buffer, uint32_t *length, uint32_t *offsets);
+HOST_PATH_EXPORT(GetAVIZMetaRootFileEx, uint16_t *itemCount, int16_t *charCode,
+                 uint16_t *text1Length, char *text1, uint16_t *text2Length, char *text2,
+                 void *itemEntries, uint32_t entryCapacity);
+HOST_PATH_EXPORT(GetAVIZMetaRootFileBCEx, const uint16_t *firstItem, uint16_t *fieldCount,
+                 char *buffer, uint32_t *length, uint32_t *offsets, uint32_t offsetCapacity);
 typedef int32_t (HOST_CALL *GetAVIZMetaStringInfo_fn)(const char *block,
                                                       const uint16_t *blockLength,
                                                       const uint16_t *stringIndex, char *dest,
                                                       uint16_t *stringLength);
-typedef int32_t (HOST_CALL *GetAVIZMetaRootFileEx_fn)(const char *path, uint16_t *itemCount,
-                                                      int16_t *charCode, uint16_t *text1Length,
-                                                      char *text1, uint16_t *text2Length,
-                                                      char *text2, void *itemEntries,
-                                                      uint32_t entryCapacity);
-typedef int32_t (HOST_CALL *GetAVIZMetaRootFileBCEx_fn)(const char *path,
-                                                        const uint16_t *firstItem,
-                                                        uint16_t *fieldCount, char *buffer,
-                                                        uint32_t *length, uint32_t *offsets,
-                                                        uint32_t offsetCapacity);
 
 /* The entry points of the loaded DLL, by export. */
 typedef struct Exports {
@@ -52,15 +51,24 @@ typedef struct Exports {
     GetAVIZMetaStringInfo_fn GetAVIZMetaStringInfo;
     GetAVIZMetaRootFileEx_fn GetAVIZMetaRootFileEx;
     GetAVIZMetaRootFileBCEx_fn GetAVIZMetaRootFileBCEx;
+    GetAVIMemoFileW_fn GetAVIMemoFileW;
+    GetAVIMemoFileInfoW_fn GetAVIMemoFileInfoW;
+    GetAVIZMetaRootFileW_fn GetAVIZMetaRootFileW;
+    GetAVIZMetaRootFileBCW_fn GetAVIZMetaRootFileBCW;
+    GetAVIZMetaRootFileExW_fn GetAVIZMetaRootFileExW;
+    GetAVIZMetaRootFileBCExW_fn GetAVIZMetaRootFileBCExW;
 } Exports;
 
-/* One export of the DLL: its ordinal, its name, its slot in Exports and the
-   number of 32-bit arguments it takes (which the callee removes). */
+/* One export of the DLL: its ordinal, its name, its slot in Exports, the
+   number of 32-bit arguments it takes (which the callee removes on 32-bit
+   x86), and for a wide twin the ordinal of the narrow function it mirrors
+   (0 for the others). */
 typedef struct ExportInfo {
     unsigned ordinal;
     const char *name;
     size_t slot;
     unsigned argCount;
+    unsigned narrowTwin;
 } ExportInfo;
 
 extern const ExportInfo kExports[];
@@ -124,8 +132,14 @@ long host_run_expectations(const Exports *dll, const char *path);
 
 /* Calls each export once on a file that does not exist and checks that it
    returns with the caller's stack as it was before the arguments were pushed.
-   Returns the number of exports that do not. */
+   Returns the number of exports that do not.  (32-bit x86 only: x64 has one
+   calling convention, and there this checks nothing and returns 0.) */
 int host_check_calling_convention(const Exports *dll, const char *missingPath);
+
+/* host_wide.c: a route whose narrow entries call the wide twins of dll, the
+   path turned into UTF-16 from the ANSI code page, so that every check of a
+   narrow export also runs through its W twin.  The W entries stay dll's. */
+void host_wide_route(const Exports *dll, Exports *out);
 
 /* One way of reaching the exports: the pointers GetProcAddress gives for the
    names, those it gives for the ordinals, or the imports the loader bound.

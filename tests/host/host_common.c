@@ -9,16 +9,26 @@
 #include <string.h>
 
 #define SLOT(field) offsetof(Exports, field)
+/* The wide twin of a narrow export: its name with W. */
+#define TWIN(ordinal, narrow, args, narrowOrdinal) \
+    { ordinal, #narrow "W", SLOT(narrow##W), args, narrowOrdinal }
 
-/* Append-only, like the DLL's export list: ordinal, name, argument count. */
+/* Append-only, like the DLL's export list: ordinal, name, argument count,
+   narrow twin. */
 const ExportInfo kExports[] = {
-    {1, "GetAVIMemoFile", SLOT(GetAVIMemoFile), 3},
-    {2, "GetAVIMemoFileInfo", SLOT(GetAVIMemoFileInfo), 2},
-    {3, "GetAVIZMetaRootFile", SLOT(GetAVIZMetaRootFile), 8},
-    {4, "GetAVIZMetaRootFileBC", SLOT(GetAVIZMetaRootFileBC), 6},
-    {5, "GetAVIZMetaStringInfo", SLOT(GetAVIZMetaStringInfo), 5},
-    {6, "GetAVIZMetaRootFileEx", SLOT(GetAVIZMetaRootFileEx), 9},
-    {7, "GetAVIZMetaRootFileBCEx", SLOT(GetAVIZMetaRootFileBCEx), 7},
+    {1, "GetAVIMemoFile", SLOT(GetAVIMemoFile), 3, 0},
+    {2, "GetAVIMemoFileInfo", SLOT(GetAVIMemoFileInfo), 2, 0},
+    {3, "GetAVIZMetaRootFile", SLOT(GetAVIZMetaRootFile), 8, 0},
+    {4, "GetAVIZMetaRootFileBC", SLOT(GetAVIZMetaRootFileBC), 6, 0},
+    {5, "GetAVIZMetaStringInfo", SLOT(GetAVIZMetaStringInfo), 5, 0},
+    {6, "GetAVIZMetaRootFileEx", SLOT(GetAVIZMetaRootFileEx), 9, 0},
+    {7, "GetAVIZMetaRootFileBCEx", SLOT(GetAVIZMetaRootFileBCEx), 7, 0},
+    TWIN(8, GetAVIMemoFile, 3, 1),
+    TWIN(9, GetAVIMemoFileInfo, 2, 2),
+    TWIN(10, GetAVIZMetaRootFile, 8, 3),
+    TWIN(11, GetAVIZMetaRootFileBC, 6, 4),
+    TWIN(12, GetAVIZMetaRootFileEx, 9, 6),
+    TWIN(13, GetAVIZMetaRootFileBCEx, 7, 7),
 };
 const size_t kExportCount = sizeof kExports / sizeof kExports[0];
 
@@ -136,6 +146,7 @@ int host_hex_field(const char *field, const char *what, unsigned char **bytes, s
 
 /* ---- Calling convention ---------------------------------------------------- */
 
+#if !defined(_WIN64)
 /* int32_t host_stack_imbalance(void *fn, const uint32_t *args, unsigned argCount,
                                 int32_t *result), cdecl.  Pushes the arguments
    last to first, calls fn, and measures the stack pointer against its value
@@ -169,6 +180,7 @@ __asm__(
     "    popl  %ebx\n"
     "    popl  %ebp\n"
     "    ret\n");
+#endif
 
 /* ---- Expectations file --------------------------------------------------- */
 
@@ -277,6 +289,13 @@ long host_run_expectations(const Exports *dll, const char *path) {
 }
 
 /* The buffers are large enough for anything a call may write. */
+#if defined(_WIN64)
+int host_check_calling_convention(const Exports *dll, const char *missingPath) {
+    (void)dll;
+    (void)missingPath;
+    return 0;
+}
+#else
 int host_check_calling_convention(const Exports *dll, const char *missingPath) {
     static char text1[4096], text2[4096], buffer[4096];
     static uint32_t entries[65536], offsets[4096];
@@ -285,16 +304,23 @@ int host_check_calling_convention(const Exports *dll, const char *missingPath) {
     static uint16_t u16a, u16b, u16c, firstItem = 1, blockLength = 4, stringIndex = 1;
     static uint32_t length = sizeof buffer;
     static char block[4] = {'a', 0, 'b', 0};
+    static wchar_t missingWide[1100];
     size_t i;
     int wrong = 0;
+
+    for (i = 0; missingPath[i] != '\0' && i + 1 < sizeof missingWide / sizeof missingWide[0]; i++)
+        missingWide[i] = (unsigned char)missingPath[i];
+    missingWide[i] = 0;
 
     for (i = 0; i < kExportCount; i++) {
         const ExportInfo *e = &kExports[i];
         void *fn = *(void *const *)((const char *)dll + e->slot);
         uint32_t args[9];
         int32_t result = -1, imbalance;
-        const uint32_t path = (uint32_t)(uintptr_t)missingPath;
-        switch (e->ordinal) {
+        const uint32_t path = e->narrowTwin ? (uint32_t)(uintptr_t)missingWide
+                                            : (uint32_t)(uintptr_t)missingPath;
+        /* A wide twin takes the arguments of its narrow function. */
+        switch (e->narrowTwin ? e->narrowTwin : e->ordinal) {
         case 1: {
             uint32_t a[] = {path, (uint32_t)(uintptr_t)&charCode, (uint32_t)(uintptr_t)text1};
             memcpy(args, a, sizeof a);
@@ -348,6 +374,7 @@ int host_check_calling_convention(const Exports *dll, const char *missingPath) {
     }
     return wrong;
 }
+#endif
 
 /* ---- The run ----------------------------------------------------------- */
 

@@ -14,7 +14,7 @@
 #include "host.h"
 
 int main(int argc, char **argv) {
-    Route route;
+    Route routes[2];
     Exports exports;
     HMODULE dll = GetModuleHandleA("avimemo.dll");
     size_t i;
@@ -26,6 +26,12 @@ int main(int argc, char **argv) {
     exports.GetAVIZMetaStringInfo = (GetAVIZMetaStringInfo_fn)GetAVIZMetaStringInfo;
     exports.GetAVIZMetaRootFileEx = (GetAVIZMetaRootFileEx_fn)(void *)GetAVIZMetaRootFileEx;
     exports.GetAVIZMetaRootFileBCEx = (GetAVIZMetaRootFileBCEx_fn)GetAVIZMetaRootFileBCEx;
+    exports.GetAVIMemoFileW = (GetAVIMemoFileW_fn)GetAVIMemoFileW;
+    exports.GetAVIMemoFileInfoW = (GetAVIMemoFileInfoW_fn)(void *)GetAVIMemoFileInfoW;
+    exports.GetAVIZMetaRootFileW = (GetAVIZMetaRootFileW_fn)(void *)GetAVIZMetaRootFileW;
+    exports.GetAVIZMetaRootFileBCW = (GetAVIZMetaRootFileBCW_fn)GetAVIZMetaRootFileBCW;
+    exports.GetAVIZMetaRootFileExW = (GetAVIZMetaRootFileExW_fn)(void *)GetAVIZMetaRootFileExW;
+    exports.GetAVIZMetaRootFileBCExW = (GetAVIZMetaRootFileBCExW_fn)GetAVIZMetaRootFileBCExW;
 
     /* Each import must land on the function that the DLL exports under the
        same name: a wrong name in the import library would bind elsewhere or
@@ -41,7 +47,9 @@ int main(int argc, char **argv) {
             host_fail("import %p, export %p", imported, exported);
         host_end();
     }
-    route.label = "import";
-    route.exports = exports;
-    return host_run(&route, 1, argc - 1, argv + 1);
+    routes[0].label = "import";
+    routes[0].exports = exports;
+    routes[1].label = "import, wide twins";
+    host_wide_route(&exports, &routes[1].exports);
+    return host_run(routes, 2, argc - 1, argv + 1);
 }

@@ -1,7 +1,7 @@
 /* host.exe: loads avimemo.dll at run time, as a host application that
  * finds the library by name does, resolves every export by name and by
- * ordinal, and runs every check twice: through the pointers found by name
- * and through those found by ordinal.
+ * ordinal, and runs every check three times: through the pointers found by
+ * name, through those found by ordinal, and through the wide twins.
  *
  *   host.exe [--dll PATH] EXPECTATIONS...
  *
@@ -69,7 +69,7 @@ static int stop_early(const char *why) {
 int main(int argc, char **argv) {
     const char *dllName = "avimemo.dll";
     HMODULE dll;
-    Route routes[2];
+    Route routes[3];
     int first = 1, code;
 
     if (argc > 2 && strcmp(argv[1], "--dll") == 0) {
@@ -94,11 +94,13 @@ int main(int argc, char **argv) {
     if (!resolve(dll, &routes[0].exports, &routes[1].exports))
         return stop_early("not every export resolves; no calls made");
     check_no_decorated_names(dll);
+    routes[2].label = "wide twins";
+    host_wide_route(&routes[0].exports, &routes[2].exports);
 
     /* The pointers of both routes are the same today, which resolve()
        checks; each route still makes its own calls, so that a host that
        binds by ordinal is covered whatever the loader does. */
-    code = host_run(routes, 2, argc - first, argv + first);
+    code = host_run(routes, 3, argc - first, argv + first);
 
     if (!FreeLibrary(dll)) {
         printf("FAIL FreeLibrary failed with error %lu\n", GetLastError());

@@ -49,10 +49,12 @@ CASES = {
     "behind_odd_chunks": (1, b"found"),
     "behind_large_movi": (1, b"far"),
     "junk_size_too_large": (1, b"whole"),
+    "unknown_top_level": (1, b"x"),
+    "behind_pad_bytes": (1, b"padded"),
     # Nothing is written in any of these.
     **{name: (None, None) for name in [
         "unknown_subtag_first", "no_junk", "empty_junk", "form_wave", "not_riff",
-        "unknown_top_level", "cut_inside_text", "cut_inside_size", "cut_inside_header",
+        "cut_inside_text", "cut_inside_size", "cut_inside_header",
         "empty_file", "missing_file"]},
     # A comment is found in a real muxer's movie only ahead of its own JUNK.
     "ffmpeg_plain": (None, None),

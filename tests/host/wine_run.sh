@@ -20,8 +20,9 @@ wine_env() {
   mkdir -p "$prefix"
   export WINEPREFIX
   WINEPREFIX=$(cd "$prefix" && pwd)
-  # A 32-bit prefix is all the host needs, and boots faster than a WoW64 one.
-  export WINEARCH=win32
+  # A 32-bit prefix is all the 32-bit hosts need, and boots faster than a
+  # WoW64 one; the 64-bit hosts run in a win64 prefix of their own.
+  export WINEARCH=${AVIMEMO_WINEARCH:-win32}
   export WINEDEBUG=-all
   # No .NET or HTML engine: their installers would ask over the network.
   export WINEDLLOVERRIDES="mscoree,mshtml="

@@ -3,12 +3,15 @@
 //                              against the native library)
 //   dump_fixtures --tool DIR   the avimemo tool's test movies (tests/cli)
 //   dump_fixtures --host DIR   the Windows test host's movies (tests/host)
+//   dump_fixtures --sparse DIR movies whose chunks declare up to 4 GiB - 2,
+//                              as sparse files (sparse_movies.h)
 #include <cstdio>
 #include <exception>
 #include <filesystem>
 #include <string>
 
 #include "fixtures.h"
+#include "sparse_movies.h"
 
 namespace {
 
@@ -21,13 +24,18 @@ std::string FfmpegMovie() {
 
 int main(int argc, char** argv) {
   const std::string set = argc == 3 ? argv[1] : "";
-  if (!(argc == 2 || (argc == 3 && (set == "--tool" || set == "--host")))) {
-    std::fprintf(stderr, "usage: dump_fixtures [--tool | --host] DIR\n");
+  if (!(argc == 2 || (argc == 3 && (set == "--tool" || set == "--host" || set == "--sparse")))) {
+    std::fprintf(stderr, "usage: dump_fixtures [--tool | --host | --sparse] DIR\n");
     return 2;
   }
   try {
     std::filesystem::path dir = argv[argc - 1];
     std::filesystem::create_directories(dir);
+    if (set == "--sparse") {
+      for (const avimemo_test::SparseMovie& m : avimemo_test::SparseMovies())
+        avimemo_test::WriteSparseMovie((dir / (m.name + ".avi")).string(), m);
+      return 0;
+    }
     const std::vector<avimemo_test::NamedFixture> movies =
         set == "--tool"   ? avimemo_test::ToolFixtures()
         : set == "--host" ? avimemo_test::HostFixtures(riffkit::ReadFile(FfmpegMovie()))

@@ -24,6 +24,13 @@ GpsDirectory OddPosition() {
 
 Bytes Table(const std::vector<Bytes>& entries) { return Cat(entries); }
 
+// A chunk or list followed by the pad byte that RIFF writers put after an
+// odd size.
+Bytes Padded(Bytes chunk) {
+  if (chunk.size() % 2 != 0) chunk.push_back(0);
+  return chunk;
+}
+
 Bytes Root(uint16_t items, const Segment& header = {}) {
   return MemoSegment(MemoRootBody(items, kAscii, "Survey point 7", "Tide low, wind NE",
                                   Str("v1.0"),
@@ -92,6 +99,27 @@ std::vector<NamedFixture> AllFixtures() {
   add("cmem_root_extension",
       Movie({Memo({Root(1, Segment().Extension(Fill(4, 0xEE))),
                    MemoSegment(MemoItemBody(Barcode2D({"abc", "hello"})))})}));
+
+  // A chain whose second item would take the field count past 65,535.
+  add("cmem_chain_past_65535_fields",
+      Movie({Memo({Root(2), MemoSegment(MemoItemBody(Barcode2D({}, "65534")), Segment().Next(2)),
+                   MemoSegment(MemoItemBody(Barcode2D({"ab", "cd"})))})}));
+
+  // What RIFF writers and editors add around the camera's data: a pad byte
+  // after every odd size at the top level and in both lists, sub-chunks the
+  // list readers do not know (a 22-byte JUNK in hdrl, as one writer puts
+  // there), and an XMP packet after the index.
+  add("riff_pad_bytes", PlaceGps([](const GpsStarts& s) {
+        return Avi({Padded(Hdrl({Avih(), Padded(VideoStreamList(32, 24, 1, 10)),
+                                 Chunk("JUNK", Fill(22)), Padded(Chunk("strd", Str("odd"))),
+                                 Text("IDIT", std::string(kFixtureDate) + '\n')})),
+                    Padded(Info({Padded(Text("INAM", "Harbour")), Padded(Text("IARL", "abcde")),
+                                 Text("IART", kFixtureArtist)})),
+                    Padded(Junk({UserComment(kAscii, "Harbour at dawn"), Gps(OddPosition(), s[0]),
+                                 MakerNote("odd")})),
+                    MoviAndIndex({Fill(32, 0x40)}),
+                    Padded(Chunk("_PMX", Str("<x:xmpmeta />")))});
+      }));
 
   // Everything at once, in the order a camera writes it.
   add("everything", PlaceGps([](const GpsStarts& s) {

@@ -75,6 +75,13 @@ void AddCommentMovies(std::vector<NamedFixture>& all, const Bytes& ffmpegMovie) 
            Junk({Chunk("thum", Raw("\xff\xd8\xff")), Chunk("zdc2", Fill(41, 'z')),
                  Chunk("mnrt", Str("maker")), UserComment(kAscii, "found")}),
            Movi()}));
+  // A top-level chunk of a tag the walk does not know is passed over by its
+  // size, and so is the pad byte after an odd one.
+  add("unknown_top_level", Avi({Chunk("strl", Str("1234")), Junk({UserComment(kAscii, "x")})}));
+  const Bytes pad = {0};
+  add("behind_pad_bytes",
+      Avi({Cat({Chunk("_PMX", Str("<x />")), pad}), Cat({Chunk("LIST", Str("hdrlxyz")), pad}),
+           Cat({Chunk("idx1", Str("12345")), pad}), Junk({UserComment(kAscii, "padded")})}));
   // The walk seeks over what it does not need, however large.
   add("behind_large_movi",
       Avi({Hdrl0(), List("movi", {Fill(300000)}), Junk({UserComment(kAscii, "far")})}));
@@ -91,7 +98,6 @@ void AddCommentMovies(std::vector<NamedFixture>& all, const Bytes& ffmpegMovie) 
   Bytes rifx = PrivateMovie({UserComment(kAscii, "x")});
   rifx[3] = 'X';
   add("not_riff", rifx);
-  add("unknown_top_level", Avi({Chunk("strl", Str("1234")), Junk({UserComment(kAscii, "x")})}));
   const std::string digits = AsText(Generate(100, [](size_t i) { return uint8_t('0' + i % 10); }));
   add("cut_inside_text", DropLast(AreaOnly({UserComment(kAscii, digits)}), 50));
   add("cut_inside_size", DropLast(AreaOnly({UserComment(kAscii, "x")}), 8 + 1 + 2));

@@ -27,7 +27,7 @@ constexpr size_t kHeader = 16;
 
 }  // namespace
 
-Status ScanAviFile(const char* path, const ChunkRequest* requests, uint32_t count,
+Status ScanAviFile(const MoviePath& path, const ChunkRequest* requests, uint32_t count,
                    const WalkOptions& options) {
   if (g_fileHook != nullptr) {
     CFile* file = g_fileHook(g_fileHookContext);

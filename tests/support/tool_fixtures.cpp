@@ -115,9 +115,13 @@ void AddWholeMovies(const Add& add) {
   add("no_date", Movie(Parts().Artist("Ada\0"s).Comment(kAscii, "c")));
   add("no_gps", Movie(Parts().Date("2011:05:14 09:30:00\0"s)));
   add("no_memo", Movie(Parts().Comment(kAscii, "c").Position(Tokyo())));
-  // Files that are RIFF but no AVI movie.
+  // A file that is RIFF but no AVI movie.
   add("wave_form", Riff("WAVE", {Chunk("fmt ", {})}));
-  add("unknown_top_tag", Avi({Chunk("XXXX", {})}));
+  // A whole movie with a top-level chunk of a tag the walk does not know at
+  // its end: passed over by its size, the movie read as any other.
+  Bytes unknownAtEnd = Cat({Full(5), Chunk("XXXX", {})});
+  SetRiffSize(unknownAtEnd, static_cast<uint32_t>(unknownAtEnd.size() - 8));
+  add("unknown_top_tag", unknownAtEnd);
 }
 
 void AddTextMovies(const Add& add) {

@@ -1,19 +1,25 @@
 // The POSIX file layer: a regular file is read at a position the object
-// keeps, so its seeks must refuse and allow exactly what lseek would; a pipe
-// keeps the descriptor's own offset, on which a seek fails.
+// keeps, so its seeks must refuse and allow exactly what lseek would; what
+// is not a regular file is refused without waiting.
 #if !defined(_WIN32)
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
-#include <thread>
 
+#include "avimemo.h"
 #include "core/file.h"
 #include "temp_file.h"
 
@@ -88,32 +94,82 @@ TEST(FilePosix, ReadingAtOrPastTheEndDeliversNothing) {
   EXPECT_EQ(file.GetLength(), 10u);
 }
 
-TEST(FilePosix, SeekOnAPipeFails) {
-  const std::string path = MissingPath();
-  ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
-  // Opening either end of a FIFO waits for the other.
-  std::thread writer([&] {
-    int fd = ::open(path.c_str(), O_WRONLY);
-    if (fd < 0) return;
-    ssize_t ignored = ::write(fd, "abcdef", 6);
+// Runs call in a child process and returns what it returned, or -1 when it
+// did not end within the deadline (the child is then killed): a path that
+// blocks the open fails the test instead of hanging the run.
+int InChild(const std::function<int()>& call) {
+  int fds[2];
+  if (::pipe(fds) != 0) return -2;
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::close(fds[0]);
+    const int result = call();
+    ssize_t ignored = ::write(fds[1], &result, sizeof result);
     (void)ignored;
-    ::close(fd);
-  });
-  {
-    CFile file;
-    const bool opened = file.Open(path.c_str(), 0) != 0;
-    EXPECT_TRUE(opened);
-    if (opened) {
-      EXPECT_EQ(ReadString(file, 3), "abc");
-      EXPECT_THROW(file.Seek(1, CFile::current), CFileException);
-      EXPECT_THROW(file.Seek(0, CFile::begin), CFileException);
-      EXPECT_EQ(ReadString(file, 3), "def");
-    } else {
-      ::close(::open(path.c_str(), O_RDONLY | O_NONBLOCK));  // lets the writer go
-    }
+    ::_exit(0);
   }
-  writer.join();
-  std::filesystem::remove(path);
+  ::close(fds[1]);
+  int result = -1;
+  struct pollfd p = {fds[0], POLLIN, 0};
+  const int kDeadlineMs = 30000;
+  if (child > 0 && ::poll(&p, 1, kDeadlineMs) == 1 &&
+      ::read(fds[0], &result, sizeof result) != static_cast<ssize_t>(sizeof result)) {
+    result = -1;
+  }
+  ::close(fds[0]);
+  if (child > 0) {
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+  }
+  return result;
+}
+
+// A FIFO with no writer would block an open for reading forever; it, a
+// socket, a device and a directory are refused at once, through the file
+// layer and through the exports.
+TEST(FilePosix, WhatIsNotARegularFileIsRefusedAtOnce) {
+  const std::string fifo = MissingPath();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const std::string socketPath = MissingPath();
+  const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_GE(sock, 0);
+  struct sockaddr_un address = {};
+  address.sun_family = AF_UNIX;
+  ASSERT_LT(socketPath.size(), sizeof address.sun_path);
+  std::memcpy(address.sun_path, socketPath.c_str(), socketPath.size() + 1);
+  ASSERT_EQ(::bind(sock, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+  const std::string directory = std::filesystem::temp_directory_path().string();
+
+  for (const std::string& path : {fifo, socketPath, directory, std::string("/dev/null"),
+                                  std::string("/dev/zero")}) {
+    SCOPED_TRACE(path);
+    EXPECT_EQ(InChild([&] {
+                CFile file;
+                return file.Open(path.c_str(), 0) != 0 || file.IsOpen() ? 1 : 0;
+              }),
+              0);
+    EXPECT_EQ(InChild([&] {
+                ShootingInfo info;
+                std::memset(&info, 0x5C, sizeof info);
+                int32_t st = GetAVIMemoFileInfo(path.c_str(), &info);
+                const uint8_t* b = reinterpret_cast<const uint8_t*>(&info);
+                for (size_t i = 0; i < sizeof info; ++i)
+                  if (b[i] != 0x5C) return 100;
+                return static_cast<int>(st);
+              }),
+              AVIMEMO_ST_OPEN_FAILED);
+    EXPECT_EQ(InChild([&] {
+                int16_t code = -1;
+                char text[AVIMEMO_COMMENT_CAP];
+                std::memset(text, 0x5C, sizeof text);
+                GetAVIMemoFile(path.c_str(), &code, text);
+                return code == -1 && text[0] == 0x5C ? 0 : 1;
+              }),
+              0);
+  }
+  ::close(sock);
+  std::filesystem::remove(fifo);
+  std::filesystem::remove(socketPath);
 }
 
 TEST(FilePosix, OpenFailsOnAMissingFileAndOnAnOpenObject) {

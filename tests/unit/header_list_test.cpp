@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <iterator>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "chunks/header_list.h"
 #include "core/request.h"
@@ -93,7 +95,6 @@ TEST(HeaderList, FindsIditBehindWhatItPassesOver) {
   // avih with a size field that lies: honoured, 8 would land on the decoy at
   // body offset 8, and 100 would jump over the real IDIT.
   Bytes decoyBody = Cat({Fill(8), Text("IDIT", "WRNG"), Fill(56 - 8 - 12)});
-  Bytes unknownOdd = Chunk("JUNK", Fill(6));  // 14 bytes: stepping comes out 2 off
   const OkCase cases[] = {
       {"avih, two stream lists, IDIT of 20, more behind it", Which::Hdrl,
        Cat({Avih(), VideoStreamList(32, 24, 1, 10), VideoStreamList(16, 16, 1, 10),
@@ -110,15 +111,11 @@ TEST(HeaderList, FindsIditBehindWhatItPassesOver) {
        true, Pattern(256)},
       {"IDIT of size 0: served, nothing written", Which::Hdrl,
        Cat({Text("IDIT", ""), Text("IDIT", "second")}), {}, true, ""},
-      {"unknown chunk of 8 stepped over in four-byte groups", Which::Hdrl,
-       Cat({Chunk("strd", Raw("xxxxyyyy")), Text("IDIT", "after")}), {}, true, "after"},
-      {"unknown chunk of 6: stepping misses IDIT", Which::Hdrl,
-       Cat({unknownOdd, Text("IDIT", "missed")}), {}, false, ""},
-      {"a group inside an unknown payload spells IDIT", Which::Hdrl,
+      {"a JUNK of 6 passed over by its size", Which::Hdrl,
+       Cat({Chunk("JUNK", Fill(6)), Text("IDIT", "after")}), {}, true, "after"},
+      {"an IDIT inside an unknown payload is not looked at", Which::Hdrl,
        Cat({Chunk("JUNK", Cat({Fill(4), Text("IDIT", "inner")})), Text("IDIT", "outer")}), {},
-       true, "inner"},
-      {"an unknown chunk's size field spells IDIT", Which::Hdrl,
-       Cat({Str("ABCD"), Str("IDIT"), LE32(3), Str("Bob")}), {}, true, "Bob"},
+       true, "outer"},
       {"no IDIT", Which::Hdrl, Cat({Avih(), VideoStreamList(32, 24, 1, 10)}),
        Outside("IDIT"), false, ""},
       // Nothing may be taken from behind the list, whatever is left of it.
@@ -141,15 +138,8 @@ TEST(HeaderList, FindsIditBehindWhatItPassesOver) {
        Outside("IART"), true, Pattern(256)},
       {"IART of size 0: served, nothing written", Which::Info,
        Cat({Text("IART", ""), Text("IART", "second")}), {}, true, ""},
-      {"a group inside an unknown payload spells IART", Which::Info,
+      {"an IART inside an unknown payload is not looked at", Which::Info,
        Cat({Chunk("ISBJ", Cat({Raw("abcd"), Text("IART", "inside")})), Text("IART", "real")}),
-       {}, true, "inside"},
-      {"an unknown chunk's size field spells IART", Which::Info,
-       Cat({Str("IXYZ"), Str("IART"), LE32(3), Str("Bob")}), {}, true, "Bob"},
-      // The group "ICMT" is acted on: its size jumps over the decoy IART.
-      {"a group spells ICMT and is passed over by its size", Which::Info,
-       Cat({Chunk("ISBJ", Cat({Str("ICMT"), LE32(13), Text("IART", "decoy")})),
-            Text("IART", "real")}),
        {}, true, "real"},
       {"no IART", Which::Info, Cat({Text("INAM", "Title"), Text("ISFT", "cam")}),
        Outside("IART"), false, ""},
@@ -157,19 +147,79 @@ TEST(HeaderList, FindsIditBehindWhatItPassesOver) {
        ChunkSized("INAM", 100, Str("Titl")), Outside("IART"), false, ""},
       {"IART larger than the rest", Which::Info, ChunkSized("IART", 9, Str("Ada")),
        Outside("IART"), false, ""},
-      // The camera's INFO lists may end with an odd-sized chunk the reader
-      // does not know: stepping over it leaves less than a tag of the list.
       {"unknown chunk of odd size at the end", Which::Info,
        Cat({Text("ISFT", "cam"), Chunk("ICRD", Raw({"2011\0", 5}))}), Outside("IART"), false, ""},
   };
   for (const OkCase& c : cases) ExpectOk(c);
 }
 
-TEST(HeaderList, InfoPassesOverEachKnownTagBySize) {
-  // Size 5: were the tag only stepped over, IART would be missed.
-  for (const char* tag : {"INAM", "IGNR", "ICMT", "ICOP", "ISFT"}) {
-    ExpectOk({tag, Which::Info, Cat({Text(tag, "12345"), Text("IART", "Ada")}), {}, true,
-              "Ada"});
+// Every sub-chunk but "avih" and the wanted one is passed over by its size,
+// whatever its tag (a size of 5 that were only stepped over four bytes at a
+// time would miss the IART), and after an odd size a 0x00 byte is the pad
+// byte that RIFF writers put there.  Nothing is taken from behind the list.
+TEST(HeaderList, PassesOverEveryOtherSubChunkBySizeAndItsPadByte) {
+  const Bytes pad = {0};
+  std::vector<OkCase> cases;
+  for (const char* tag : {"INAM", "IGNR", "ICMT", "ICOP", "ISFT", "IARL", "ISBJ", "strd"}) {
+    for (uint32_t size = 4; size <= 7; ++size) {
+      const Bytes chunk = Chunk(tag, Raw(Pattern(size)));
+      const bool odd = size % 2 != 0;
+      for (Which which : {Which::Info, Which::Hdrl}) {
+        const char* wanted = which == Which::Info ? "IART" : "IDIT";
+        cases.push_back({"padded", which, Cat({chunk, odd ? pad : Bytes{}, Text(wanted, "Ada")}),
+                         Outside(wanted), true, "Ada"});
+        if (odd) {
+          cases.push_back({"not padded", which, Cat({chunk, Text(wanted, "Ada")}),
+                           Outside(wanted), true, "Ada"});
+        }
+      }
+    }
+  }
+  const Bytes odd = Text("INAM", "Title");  // 13 bytes
+  const OkCase more[] = {
+      {"two odd chunks, both padded", Which::Info,
+       Cat({odd, pad, Text("ISFT", "cam"), pad, Text("IART", "Ada")}), Outside("IART"), true,
+       "Ada"},
+      {"nested LIST of odd size with its pad byte", Which::Hdrl,
+       Cat({Avih(), List("strl", {Chunk("strh", Fill(3))}), pad, Text("IDIT", "next")}), {},
+       true, "next"},
+      {"the pad byte is the list's last byte", Which::Info, Cat({odd, pad}), Outside("IART"),
+       false, ""},
+      {"one byte after an odd chunk that is no pad byte", Which::Info, Cat({odd, Str("I")}),
+       Outside("IART"), false, ""},
+      {"three bytes after an odd chunk", Which::Info, Cat({odd, Str("IAR")}), Outside("IART"),
+       false, ""},
+      {"a pad byte and three bytes", Which::Info, Cat({odd, pad, Str("IAR")}), Outside("IART"),
+       false, ""},
+      {"a pad byte and a tag that the list cuts short", Which::Info,
+       Cat({odd, pad, Str("IART"), Raw({"\x03\0", 2})}), Outside("IART"), false, ""},
+      {"an unknown chunk larger than the rest", Which::Info,
+       Cat({ChunkSized("ISBJ", 100, Str("xx")), Text("IART", "in")}), Outside("IART"), false,
+       ""},
+      {"an unknown chunk larger than the rest, in hdrl", Which::Hdrl,
+       Cat({Avih(), ChunkSized("JUNK", 20, Fill(8)), Text("IDIT", "in")}), Outside("IDIT"),
+       false, ""},
+      {"avih is 60 bytes in hdrl, sized in INFO", Which::Info,
+       Cat({Chunk("avih", Fill(4)), Text("IART", "Ada")}), {}, true, "Ada"},
+  };
+  cases.insert(cases.end(), std::begin(more), std::end(more));
+  for (const OkCase& c : cases) ExpectOk(c);
+}
+
+TEST(HeaderList, APadByteCostsNoSeekBack) {
+  // The byte after an odd chunk is read with the tag after it: a pad byte
+  // costs one more read of one byte, a writer that does not pad nothing.
+  const Bytes odd = Text("INAM", "Title");
+  for (bool padded : {true, false}) {
+    SCOPED_TRACE(padded ? "padded" : "not padded");
+    ListCall call(Cat({odd, padded ? Bytes{0} : Bytes{}, Text("IART", "Ada")}));
+    ASSERT_EQ(call.Run(Which::Info), ST_OK);
+    EXPECT_EQ(call.Head(3), "Ada");
+    std::vector<uint32_t> reads = {4, 4, 4};  // INAM, its size; the next four bytes
+    if (padded) reads.push_back(1);          // the last byte of "IART"
+    reads.insert(reads.end(), {4, 3});       // IART's size and payload
+    EXPECT_EQ(call.file.readSizes, reads);
+    EXPECT_EQ(call.file.seekOffsets, (std::vector<int64_t>{5}));
   }
 }
 

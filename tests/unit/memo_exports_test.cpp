@@ -136,11 +136,11 @@ TEST(MemoRootExport, ExWritesNoMoreEntriesThanItsCapacity) {
 // The host's buffer and offsets with guard room, and a file object that
 // counts the walks.
 struct ChainHost {
-  explicit ChainHost(uint32_t capacity)
+  explicit ChainHost(uint32_t capacity, size_t offsetEntries = 8)
       : capacity(capacity),
         length(capacity),
         buffer(capacity + kGuard, kUntouched),
-        offsets(8 + kGuard, kOffsetUntouched) {}
+        offsets(offsetEntries + kGuard, kOffsetUntouched) {}
 
   int32_t Call(const char* path, uint16_t firstItem) {
     ScopedWalkFile use(file);
@@ -155,12 +155,17 @@ struct ChainHost {
   // The block is exactly `block`, nothing after it in buffer is touched, the
   // offsets are exactly `expected` and none after them is touched.
   void Expect(const std::string& block, const std::vector<uint32_t>& expected) const {
+    ExpectBlock(block);
+    for (size_t i = 0; i < offsets.size(); ++i) {
+      EXPECT_EQ(i < expected.size() ? expected[i] : kOffsetUntouched, offsets[i]) << "offset " << i;
+    }
+  }
+
+  // The block is exactly `block`, and nothing after it in buffer is touched.
+  void ExpectBlock(const std::string& block) const {
     EXPECT_EQ(block, std::string(buffer.data(), block.size()));
     for (size_t b = block.size(); b < buffer.size(); ++b) {
       EXPECT_EQ(kUntouched, buffer[b]) << "byte " << b;
-    }
-    for (size_t i = 0; i < offsets.size(); ++i) {
-      EXPECT_EQ(i < expected.size() ? expected[i] : kOffsetUntouched, offsets[i]) << "offset " << i;
     }
   }
 
@@ -293,6 +298,60 @@ TEST(BarcodeChainExport, ExWritesNoMoreOffsetsThanItsCapacity) {
     EXPECT_EQ(3, host.fieldCount);
     host.Expect(S("abc\0hello\0xy\0", 13),
                 std::vector<uint32_t>(all.begin(), all.begin() + offsetCapacity));
+  }
+}
+
+// fieldCount counts in 16 bits, and so does GetAVIZMetaStringInfo: the chain
+// ends before an item whose fields would take the total past 65,535, with
+// the totals and the buffer as the item before left them.
+TEST(BarcodeChainExport, EndsBeforeAnItemThatWouldTakeTheFieldCountPast65535) {
+  // A record that declares many fields and holds none: one offset, no bytes.
+  auto Declaring = [](uint32_t fields, uint16_t next) {
+    return Item(Barcode2D({}, std::to_string(fields)), next);
+  };
+  const Bytes ab = Barcode2D({"ab"}), abcd = Barcode2D({"ab", "cd"});
+  struct Case {
+    const char* name;
+    std::vector<Bytes> segments;
+    std::string block;
+    uint16_t fieldCount;
+    std::vector<uint32_t> offsetsAt;  // the offsets written (each 0), by index
+    uint32_t walks;
+  };
+  const Case cases[] = {
+      {"one field past: the second item is not laid out",
+       {Root(2), Declaring(65534, 2), Item(abcd, 0)}, S("\0", 1), 65534, {0}, 2},
+      {"exactly 65,535", {Root(2), Declaring(65534, 2), Item(ab, 0)}, S("\0ab\0", 4), 65535,
+       {0, 65534}, 2},
+      {"an item of no fields after 65,535", {Root(2), Declaring(65535, 2), Item(Barcode2D({}))},
+       S("\0\0", 2), 65535, {0}, 2},
+      {"the third item passes it",
+       {Root(3), Declaring(30000, 2), Declaring(30000, 3), Declaring(5536, 0)}, S("\0\0", 2),
+       60000, {0, 30000}, 3},
+      {"one item past it, the chain going on behind it",
+       {Root(3), Declaring(65000, 2), Declaring(600, 3), Item(ab, 0)}, S("\0", 1), 65000, {0},
+       2},
+  };
+  for (const Case& c : cases) {
+    for (uint32_t offsetCapacity : {AVIMEMO_MAX_FIELD_OFFSETS, 1u}) {
+      const bool ex = offsetCapacity == 1;
+      SCOPED_TRACE(std::string(c.name) + (ex ? ", Ex with one offset" : ""));
+      TempFile movie(MemoMovie(c.segments));
+      // One offset for every field the chain declares, as the host provides.
+      ChainHost host(100, AVIMEMO_MAX_FIELD_OFFSETS);
+
+      EXPECT_EQ(0, ex ? host.CallEx(movie.c_str(), 1, offsetCapacity)
+                      : host.Call(movie.c_str(), 1));
+
+      EXPECT_EQ(c.fieldCount, host.fieldCount);
+      EXPECT_EQ(c.block.size(), host.length);
+      std::vector<uint32_t> offsets(host.offsets.size(), kOffsetUntouched);
+      for (uint32_t at : c.offsetsAt)
+        if (at < offsetCapacity) offsets[at] = 0;
+      EXPECT_EQ(offsets, host.offsets);
+      host.ExpectBlock(c.block);
+      EXPECT_EQ(c.walks, host.file.openCalls);
+    }
   }
 }
 

@@ -32,12 +32,13 @@ Bytes Root(uint16_t items, const Bytes& table = {}) {
 Bytes Item(const Bytes& data, uint16_t next = 0, Segment header = {}) {
   return MemoSegment(MemoItemBody(data), header.Next(next));
 }
-// last: the top-level chunk after the private area; "XXXX" makes a walk
-// that goes on past the memo end in ST_NOT_AVI.
-Bytes MemoMovie(const std::vector<Bytes>& segments, const char* last = "idx1") {
+// cutShort: the top-level chunk after the private area declares more than
+// the file holds, so that a walk that goes on past the memo's end ends in
+// ST_READ_FAILED.
+Bytes MemoMovie(const std::vector<Bytes>& segments, bool cutShort = false) {
   return Avi({List("hdrl", {Avih()}),
               Junk({UserComment(kAscii, "comment"), Memo(segments), MakerNote("note")}),
-              Chunk(last, Fill(16))});
+              ChunkSized("idx1", cutShort ? 4096 : 16, Fill(16))});
 }
 
 struct Listed {
@@ -85,18 +86,18 @@ TEST(MemoListing, ListsEachItemAsTheWalkForItAloneWouldReadIt) {
        {{2, {{"abc", "hello"}}, 2, false}, {7, {{"z"}}, 1, true}}},
       // The walk for an item it does not serve goes on to the end of the RIFF
       // body, and so does the listing.
-      {"an item missing, and a bad chunk after the memo",
-       MemoMovie({Root(2), one}, "XXXX"), avimemo::ST_NOT_AVI, true,
+      {"an item missing, and a chunk cut short after the memo",
+       MemoMovie({Root(2), one}, true), avimemo::ST_READ_FAILED, true,
        {{2, {{"abc", "hello"}}, 2, false}}},
-      {"the last item unserved, and a bad chunk after the memo",
+      {"the last item unserved, and a chunk cut short after the memo",
        MemoMovie({Root(2), one,
                   MemoSegment(MemoItemBody(Str("block"), 100), Segment().Next(9).Length(300))},
-                 "XXXX"),
-       avimemo::ST_NOT_AVI,
+                 true),
+       avimemo::ST_READ_FAILED,
        true,
        {{2, {{"abc", "hello"}}, 2, false}, {9, std::nullopt, 0, true}}},
-      {"every item served, and a bad chunk after the memo",
-       MemoMovie({Root(1), one}, "XXXX"), avimemo::ST_OK, true,
+      {"every item served, and a chunk cut short after the memo",
+       MemoMovie({Root(1), one}, true), avimemo::ST_OK, true,
        {{2, {{"abc", "hello"}}, 2, false}}},
       {"a header that does not fit in the payload is no item",
        MemoMovie({Root(2), one, Fill(12)}), avimemo::ST_OK, true,

@@ -126,7 +126,7 @@ TEST(MemoRootReader, WithoutRequestReadsTheHeaderAndSeeksOverTheRest) {
   }
 }
 
-TEST(MemoRootReader, TextsAreReadWholeAndStoredUpToTheirCap) {
+TEST(MemoRootReader, TextsAreStoredUpToTheirCapAndOnlyThatIsRead) {
   const std::string long1 = std::string(2040, 'a') + "TRUNCATE" + std::string(952, 'z');
   ASSERT_EQ(3000u, long1.size());
   struct Case {
@@ -153,11 +153,16 @@ TEST(MemoRootReader, TextsAreReadWholeAndStoredUpToTheirCap) {
     EXPECT_EQ(c.text2.size(), host.text2Length);
     EXPECT_EQ(c.text2, host.Text2()) << "the next field follows the whole first text";
     EXPECT_EQ(kUntouched, host.text2[c.text2.size()]);
-    // Each text is one read of its declared size, however long.
+    // Each text is one read of what is stored of it; the rest of a longer
+    // one is passed over with one seek.
     if (!c.text1.empty()) {
       EXPECT_EQ(1, std::count(f.file.readSizes.begin(), f.file.readSizes.end(),
-                              static_cast<uint32_t>(c.text1.size())));
+                              static_cast<uint32_t>(stored1.size())));
+      const int64_t rest = static_cast<int64_t>(c.text1.size() - stored1.size());
+      EXPECT_EQ(rest != 0 ? 1 : 0,
+                std::count(f.file.seekOffsets.begin(), f.file.seekOffsets.end(), rest));
     }
+    EXPECT_LE(f.file.bytesRead, 2 * kMemoTextCap + 64);
     EXPECT_EQ(f.size, f.file.GetPosition());
     EXPECT_EQ(0u, f.pending);
   }

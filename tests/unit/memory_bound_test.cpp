@@ -1,12 +1,23 @@
 // The scratch memory a call holds at its peak is bounded by the largest
 // payload the file actually holds plus a small constant, whatever sizes the
 // file declares: a declared size never turns into an allocation by itself.
+// And it is bounded by what the call returns plus a small constant, however
+// large the payloads that the file does hold: a reader reads the part of a
+// text that it copies, and of the GPS and memo chunks what their directory
+// and segments reach.
 #include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "../../fuzz/memory_file.h"
+#include "avimemo.h"
+#include "fault_file.h"
 #include "fixtures.h"
+#include "sparse_movies.h"
 #include "sweep_exports.h"
 #include "test_seams.h"
 
@@ -101,6 +112,143 @@ TEST(MemoryBound, ATinyFileDeclaringGigabytesAllocatesNoMoreThanItsSize) {
   }
   Bytes idit = Avi({Hdrl({Avih(), ChunkSized("IDIT", 0xFFFFFFF0u, Str("2011"))})});
   EXPECT_LE(PeakOverAllExports(idit), idit.size());
+  avimemo::ScratchTestReset(0);
+}
+
+// What one export call on a sparse movie cost: the scratch memory held at
+// its peak and the bytes read.
+struct Cost {
+  uint64_t peak = 0;
+  uint64_t bytesRead = 0;
+};
+
+template <typename Call>
+Cost Measure(Call call) {
+  FaultFile file;
+  avimemo::ScratchTestReset(0);
+  {
+    ScopedWalkFile use(file);
+    call();
+  }
+  EXPECT_EQ(avimemo::ScratchTestStats().live, 0u);
+  return {avimemo::ScratchTestStats().bytesPeak, file.bytesRead};
+}
+
+// The most scratch memory a call on the movie may hold: what the reader of
+// the large chunk keeps of it.
+uint64_t Bound(SparseReader reader) {
+  switch (reader) {
+    case SparseReader::kComment: return 8 + AVIMEMO_COMMENT_CAP + 1;  // prefix, text, NUL
+    case SparseReader::kGps: return 4096 + 1;  // the first bytes of the payload
+    case SparseReader::kMemo: return 65536 + 1;  // one item's data block, at most a segment
+    default: return 256 + 1;  // the text of the maker note, the date, the artist
+  }
+}
+
+class SparseMovies : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "avimemo-sparse-XXXXXX").string();
+    ASSERT_NE(nullptr, ::mkdtemp(pattern.data()));
+    dir_ = new std::string(pattern);
+    for (const SparseMovie& m : avimemo_test::SparseMovies()) {
+      WriteSparseMovie(*dir_ + "/" + m.name + ".avi", m);
+    }
+  }
+  static void TearDownTestSuite() {
+    std::error_code ignored;
+    if (dir_ != nullptr) std::filesystem::remove_all(*dir_, ignored);
+    delete dir_;
+    dir_ = nullptr;
+  }
+  static std::string PathOf(const SparseMovie& m) { return *dir_ + "/" + m.name + ".avi"; }
+  static std::string* dir_;
+};
+std::string* SparseMovies::dir_ = nullptr;
+
+TEST_F(SparseMovies, EveryCallHoldsAndReadsWhatItReturnsWhateverTheMovieDeclares) {
+  const std::vector<SparseMovie> movies = avimemo_test::SparseMovies();
+  ASSERT_EQ(movies.size(), 12u);
+  for (const SparseMovie& m : movies) {
+    SCOPED_TRACE(m.name + " declaring " + std::to_string(m.declared));
+    const std::string path = PathOf(m);
+    ASSERT_EQ(std::filesystem::file_size(path), m.length);
+    ASSERT_GE(m.length, m.declared);
+    const uint64_t bound = Bound(m.reader) + kSlack;
+    // Headers and the few small payloads beside the large one.
+    const uint64_t mostRead = Bound(m.reader) + 1024;
+
+    int16_t code = -1;
+    char text[AVIMEMO_COMMENT_CAP] = {};
+    Cost cost = Measure([&] { GetAVIMemoFile(path.c_str(), &code, text); });
+    EXPECT_LE(cost.peak, bound);
+    EXPECT_LE(cost.bytesRead, mostRead);
+    if (m.reader == SparseReader::kComment) {
+      EXPECT_EQ(code, AVIMEMO_CC_ASCII);
+      for (int i = 0; i < AVIMEMO_COMMENT_CAP; ++i)
+        ASSERT_EQ(text[i], static_cast<char>('A' + i % 26)) << "byte " << i;
+    }
+
+    ShootingInfo info = {};
+    int32_t st = -1;
+    cost = Measure([&] { st = GetAVIMemoFileInfo(path.c_str(), &info); });
+    EXPECT_LE(cost.peak, bound);
+    EXPECT_LE(cost.bytesRead, mostRead);
+    if (m.reader != SparseReader::kComment && m.reader != SparseReader::kMemo) {
+      EXPECT_EQ(st, AVIMEMO_ST_OK);
+      EXPECT_EQ(info.year, 2011);
+      EXPECT_EQ(info.second, 0);
+      EXPECT_EQ(std::string(info.artist, strnlen(info.artist, sizeof info.artist)),
+                std::string(kSparseArtist));
+      if (m.reader == SparseReader::kGps) {
+        EXPECT_EQ(info.latitudeRef[0], 'N');
+        EXPECT_EQ(info.latitude[4], 3120u);
+        EXPECT_EQ(info.longitudeRef[0], 'E');
+        EXPECT_EQ(info.longitude[4], 4350u);
+      }
+    }
+
+    uint16_t count = 0, length1 = 0, length2 = 0;
+    int16_t rootCode = -1;
+    std::vector<char> text1(AVIMEMO_MEMO_TEXT_CAP), text2(AVIMEMO_MEMO_TEXT_CAP);
+    std::vector<MemoItemEntry> entries(AVIMEMO_MAX_ITEM_ENTRIES);
+    cost = Measure([&] {
+      GetAVIZMetaRootFile(path.c_str(), &count, &rootCode, &length1, text1.data(), &length2,
+                          text2.data(), entries.data());
+    });
+    EXPECT_LE(cost.peak, bound);
+    EXPECT_LE(cost.bytesRead, mostRead);
+
+    uint16_t first = 1, fields = 0;
+    std::vector<char> block(70000);
+    uint32_t length = static_cast<uint32_t>(block.size());
+    std::vector<uint32_t> offsets(AVIMEMO_MAX_FIELD_OFFSETS);
+    cost = Measure([&] {
+      GetAVIZMetaRootFileBC(path.c_str(), &first, &fields, block.data(), &length,
+                            offsets.data());
+    });
+    EXPECT_LE(cost.peak, bound);
+    // Each walk of the chain reads its own item.
+    EXPECT_LE(cost.bytesRead, 2 * mostRead);
+
+    if (m.reader == SparseReader::kMemo) {
+      EXPECT_EQ(count, 2);
+      EXPECT_EQ(rootCode, AVIMEMO_CC_ASCII);
+      EXPECT_EQ(length1, AVIMEMO_MEMO_TEXT_CAP);
+      EXPECT_EQ(std::string(text1.data(), 16), "Survey point 7 x");
+      EXPECT_EQ(text1.back(), 'x');
+      EXPECT_EQ(length2, AVIMEMO_MEMO_TEXT_CAP);
+      EXPECT_EQ(std::string(text2.data(), 19), "Tide low, wind NE y");
+      EXPECT_EQ(entries[1].primary, -1);
+      EXPECT_EQ(entries[1].secondary, 255);
+      EXPECT_EQ(fields, 3);
+      ASSERT_EQ(length, 14u + 64901 + 7);
+      EXPECT_EQ(std::string(block.data(), 14), std::string("4901234510001\0", 14));
+      EXPECT_EQ(std::string(block.data() + 14 + 64901, 7), std::string("second\0", 7));
+      EXPECT_EQ(offsets[2], 0u);
+    }
+  }
   avimemo::ScratchTestReset(0);
 }
 

@@ -3,17 +3,24 @@
 // field, as the walker hands them over.  How much each consumes fixes where
 // the walker reads the next sub-tag, so every case checks the file position
 // and both counters; the GPS cases check what lands in the record it is handed.
+// Last, a size of 0xFFFFFFFF in each private sub-chunk, through the walk.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "api/movie_readers.h"
 #include "chunks/gps.h"
 #include "chunks/maker_note.h"
 #include "chunks/skipped_chunks.h"
+#include "chunks/user_comment.h"
 #include "core/request.h"
+#include "core/walker.h"
+#include "memo/memo_root.h"
 #include "fault_file.h"
 #include "reader_call.h"
 #include "riffkit.h"
@@ -44,6 +51,11 @@ GpsRecord& Record() {
 constexpr uint32_t kRiffStart = avimemo_test::ReaderCall::kRiffStart;
 
 std::string Pattern(size_t n) { return avimemo_test::Pattern(n, 'a'); }
+
+void PutBE16At(Bytes& b, size_t at, uint16_t v) {
+  b[at] = static_cast<uint8_t>(v >> 8);
+  b[at + 1] = static_cast<uint8_t>(v);
+}
 
 // A file of `prefix` filler bytes, the size field, the payload and `trailer`
 // bytes that stand for the next sub-chunks.  Run positions the file at the
@@ -98,7 +110,7 @@ TEST(PrivateChunks, EachReaderConsumesItsSizeAndOnlyTheGpsPairAddAPadByte) {
     int32_t index;
     uint32_t size;
     uint32_t consumed;  // after the sub-tag
-    std::optional<std::vector<uint32_t>> reads;
+    std::vector<uint32_t> reads;
     std::vector<int64_t> seeks;
   };
   const Case cases[] = {
@@ -109,25 +121,18 @@ TEST(PrivateChunks, EachReaderConsumesItsSizeAndOnlyTheGpsPairAddAPadByte) {
       {"thum of 0", Reader::SkipPrivate, -1, 0, 4, {{4}}, {}},
       {"sgps of 45 reads 46 in one read", Reader::Gps, 0, 45, 50, {{4, 46}}, {}},
       {"sgps of 44", Reader::Gps, 0, 44, 48, {{4, 44}}, {}},
-      {"sgps of 0xFFFFFFFF: raised to even wraps to 0", Reader::Gps, 0, 0xFFFFFFFFu, 4,
-       std::nullopt, {}},
       {"egps of 7 passes over 8", Reader::SkipEven, 0, 7, 12, {{4}}, {8}},
       {"egps of 8", Reader::SkipEven, 0, 8, 12, {{4}}, {8}},
-      {"egps of 0xFFFFFFFF passes over nothing", Reader::SkipEven, 0, 0xFFFFFFFFu, 4, {{4}},
-       {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Record() = GpsRecord();
-    uint32_t present = c.size == 0xFFFFFFFFu ? 8 : c.size + 1;
-    SubChunkCall call(c.size, Fill(present, 0));
+    SubChunkCall call(c.size, Fill(c.size + 1, 0));
     ASSERT_EQ(call.Run(c.reader, c.index), ST_OK);
     EXPECT_EQ(call.Advanced(), c.consumed);
     EXPECT_EQ(call.Consumed(), c.consumed);
     EXPECT_EQ(call.ChunkConsumed(), c.consumed);
-    if (c.reads) {
-      EXPECT_EQ(call.file.readSizes, *c.reads);
-    }
+    EXPECT_EQ(call.file.readSizes, c.reads);
     EXPECT_EQ(call.file.seekOffsets, c.seeks);
     EXPECT_TRUE(call.file.IsOpen());
   }
@@ -203,6 +208,15 @@ TEST(PrivateChunks, FailuresCloseTheFileAndLeaveTargetAndRecordAsTheyWere) {
       {"sgps: odd size whose pad byte the file lacks", Reader::Gps, 0, Cat({gps, Str("!")}),
        {}, 0, 0, 0, 0, ST_READ_FAILED},
       {"sgps: buffer cannot be had", Reader::Gps, 0, gps, {}, 16, 0, 0, 1, ST_ALLOC_FAILED},
+      // A size whose size + 1, or whose size raised to even, does not fit in
+      // 32 bits: refused, not wrapped round to 0.
+      {"sgps: size 0xFFFFFFFF", Reader::Gps, 0, gps, 0xFFFFFFFFu, 16, 0, 0, 0, ST_ALLOC_FAILED},
+      {"egps: size 0xFFFFFFFF", Reader::SkipEven, 0, note, 0xFFFFFFFFu, 16, 0, 0, 0,
+       ST_ALLOC_FAILED},
+      {"zdc2: size 0xFFFFFFFF", Reader::SkipPrivate, -1, note, 0xFFFFFFFFu, 16, 0, 0, 0,
+       ST_ALLOC_FAILED},
+      {"mnrt, index -1: size 0xFFFFFFFF", Reader::MakerNote, -1, note, 0xFFFFFFFFu, 16, 0, 0, 0,
+       ST_ALLOC_FAILED},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -363,6 +377,123 @@ TEST_F(GpsChunk, PayloadShorterThanTheCountChangesNothing) {
   ASSERT_EQ(empty.Run(Reader::Gps), ST_OK);
   EXPECT_EQ(empty.Advanced(), 4u);
   ExpectRecord({'N', Values(kLat), 'E', Values(kLon)});
+}
+
+// Of a large payload only the directory and the arrays that count are read,
+// and the rest is passed over: the record is what decoding the whole
+// payload gives, whatever the layout.
+TEST_F(GpsChunk, OfALargePayloadReadsOnlyWhatTheDirectoryReaches) {
+  struct Entry {
+    uint16_t tag;
+    uint32_t at;  // for 20 and 22: payload offset of the array; else the value
+  };
+  struct Case {
+    const char* what;
+    uint32_t size;
+    std::vector<Entry> entries;
+    uint16_t count;  // 0: entries.size()
+    uint64_t mostRead;  // payload bytes the reader may read
+  };
+  const uint32_t kStart = 64;  // the payload's file position
+  const Case cases[] = {
+      {"arrays far behind a small directory", 300000,
+       {{19, 'N'}, {20, 100000}, {21, 'E'}, {22, 200001}}, 0, 4096 + 48},
+      {"arrays inside the first bytes", 300000, {{20, 100}, {22, 3000}}, 0, 4096},
+      {"an array across the end of the first bytes", 300000, {{20, 4090}, {22, 9000}}, 0,
+       4096 + 48},
+      {"two arrays that overlap, longitude first", 300000, {{22, 10000}, {20, 10010}}, 0,
+       4096 + 34},
+      {"the same array for both", 300000, {{22, 7000}, {20, 7000}}, 0, 4096 + 24},
+      {"an array ending at the payload's end, one a byte past it", 300001,
+       {{20, 300002 - 24}, {22, 300002 - 23}}, 0, 4096 + 24},
+      {"a later entry outside keeps the earlier one", 300000,
+       {{20, 5000}, {20, 400000}, {19, 'S'}}, 0, 4096 + 24},
+      {"a directory longer than the first bytes", 300000,
+       std::vector<Entry>(1000, Entry{7, 0}), 0, 2 + 12 * 1000 + 48},
+      {"a count far beyond the payload", 9000, {{21, 'W'}, {22, 8000}}, 65535, 9000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<Entry> entries = c.entries;
+    if (entries.size() == 1000) {  // the tags that count at its end
+      entries[997] = {20, 20000};
+      entries[998] = {19, 'N'};
+      entries[999] = {22, 6000};  // inside the directory itself
+    }
+    Bytes payload = Generate(c.size + (c.size & 1), [](size_t i) {
+      return static_cast<uint8_t>(i * 13 + i / 251);
+    });
+    PutBE16At(payload, 0, c.count != 0 ? c.count : static_cast<uint16_t>(entries.size()));
+    for (size_t i = 0; i < entries.size(); ++i) {
+      const Entry& e = entries[i];
+      const bool array = e.tag == 20 || e.tag == 22;
+      const uint32_t value = array ? kStart + e.at : static_cast<uint32_t>(e.at) << 24;
+      Bytes entry = Cat({BE16(e.tag), BE16(array ? 5 : 2), BE32(array ? 3 : 2), BE32(value)});
+      std::copy(entry.begin(), entry.end(), payload.begin() + 2 + 12 * i);
+    }
+    GpsRecord want{};
+    avimemo::DecodeGpsDirectory(payload.data(), static_cast<uint32_t>(payload.size()), kStart,
+                                want);
+
+    SubChunkCall call(c.size, payload, kStart - 4);
+    ASSERT_EQ(call.Run(Reader::Gps), ST_OK);
+    EXPECT_EQ(call.Advanced(), 4 + payload.size());
+    EXPECT_EQ(call.Consumed(), 4 + payload.size());
+    EXPECT_EQ(call.ChunkConsumed(), 4 + payload.size());
+    EXPECT_LE(call.file.bytesRead, 4 + c.mostRead);
+    EXPECT_EQ(std::memcmp(&Record(), &want, sizeof want), 0);
+    Record() = GpsRecord();
+  }
+}
+
+// A size of 0xFFFFFFFF in any private sub-chunk: every reader refuses it,
+// whether or not it serves a request, and nothing is written.
+TEST(PrivateChunks, EveryReaderRefusesASizeOf0xFFFFFFFF) {
+  const struct {
+    const char* tag;
+    avimemo::RequestKind kind;  // the walk's one request
+  } cases[] = {
+      {"ucmt", avimemo::REQ_UCMT},      {"ucmt", avimemo::REQ_MNRT},
+      {"mnrt", avimemo::REQ_MNRT},      {"mnrt", avimemo::REQ_UCMT},
+      {"cmem", avimemo::REQ_MEMO_ROOT}, {"cmem", avimemo::REQ_UCMT},
+      {"zdc2", avimemo::REQ_UCMT},      {"thum", avimemo::REQ_UCMT},
+      {"sgps", avimemo::REQ_MNRT},      {"egps", avimemo::REQ_MNRT},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.tag) + ", request " + std::to_string(c.kind));
+    Record() = GpsRecord();
+    // The payload that a wrapped size would read, and behind it what a
+    // walk that read on would serve.
+    const Bytes payload = GpsPayload(GpsPosition('N', Dms(1, 2, 3), 'E', Dms(4, 5, 6)), 0);
+    TempFile movie(Avi({Junk({ChunkSized(c.tag, 0xFFFFFFFFu, payload),
+                              UserComment(kAscii, "behind"), MakerNote("behind")})}));
+    std::array<uint8_t, 256> text;
+    text.fill(kUntouched);
+    int16_t code = -1;
+    avimemo::UserCommentTarget comment{&code, text.data()};
+    uint16_t count = 0, length1 = 0, length2 = 0;
+    int16_t rootCode = -1;
+    uint8_t text1[2048], text2[2048];
+    avimemo::MemoItemEntry entries[2];
+    avimemo::MemoRootTarget root{&count, &rootCode, &length1, text1, &length2, text2, entries, 2};
+    void* target = c.kind == avimemo::REQ_UCMT       ? static_cast<void*>(&comment)
+                   : c.kind == avimemo::REQ_MEMO_ROOT ? static_cast<void*>(&root)
+                                                      : static_cast<void*>(text.data());
+    avimemo::ChunkRequest request;
+    avimemo::MakeRequest(request, "none", c.kind, target);
+    avimemo::ReaderContext context;
+    context.gps = &Record();
+    FaultFile file;
+    EXPECT_EQ(avimemo::ScanAviFileWith(file, movie.c_str(), &request, 1,
+                                       avimemo::MovieWalk(&context)),
+              ST_ALLOC_FAILED);
+    EXPECT_TRUE(file.ClosedAtEnd());
+    EXPECT_EQ(file.callsAfterClose, 0u);
+    EXPECT_EQ(code, -1);
+    EXPECT_EQ(text[0], kUntouched);
+    EXPECT_EQ(rootCode, -1);
+    EXPECT_EQ(Record().latitudeRef[0], 0);
+  }
 }
 
 }  // namespace

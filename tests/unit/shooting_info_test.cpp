@@ -19,6 +19,8 @@
 #include "test_seams.h"
 
 using namespace riffkit;
+using avimemo_test::FixtureNamed;
+using avimemo_test::kFixtureArtist;
 using avimemo_test::Movie;
 using avimemo_test::TempFile;
 
@@ -241,8 +243,9 @@ TEST(ShootingInfo, FailureLeavesEveryByteOfTheRecord) {
       {"no such file", {}, 0, AVIMEMO_ST_OPEN_FAILED},
       {"not RIFF", notRiff, 0, AVIMEMO_ST_NOT_AVI},
       {"RIFF of another form", Riff("WAVE", {Chunk("fmt ", Fill(16))}), 0, AVIMEMO_ST_NOT_AVI},
-      {"unknown top-level tag after the date was read",
-       Avi({SimpleHdrl("2011:05:14 09:30:00"), Chunk("abcd", Fill(4))}), 0, AVIMEMO_ST_NOT_AVI},
+      {"a chunk the file cuts short after the date was read",
+       Avi({SimpleHdrl("2011:05:14 09:30:00"), ChunkSized("abcd", 64, Fill(4))}), 0,
+       AVIMEMO_ST_READ_FAILED},
       {"file ends inside the artist", cut, 0, AVIMEMO_ST_READ_FAILED},
       {"IDIT larger than the file",
        Avi({ChunkSized("LIST", 5000, Cat({Str("hdrl"), ChunkSized("IDIT", 4000, Str("2011"))}))}),
@@ -267,9 +270,9 @@ TEST(ShootingInfo, FailureLeavesEveryByteOfTheRecord) {
   }
 }
 
-// An INFO list may end with an odd-sized chunk that the reader only steps
-// over; what is left of the list is then shorter than a tag, and the walk
-// must go on at the next top-level chunk.
+// An INFO list may end with an odd-sized chunk that the reader does not
+// know and that its writer did not pad: the walk must go on at the next
+// top-level chunk, not one byte off it.
 TEST(ShootingInfo, OddUnknownChunkAtTheEndOfInfoDoesNotDerailTheWalk) {
   Bytes movie = PlaceGps([](const GpsStarts& s) {
     return Avi({Info({Text("ISFT", "cam"), Chunk("ICRD", Raw({"2011\0", 5}))}),
@@ -284,28 +287,55 @@ TEST(ShootingInfo, OddUnknownChunkAtTheEndOfInfoDoesNotDerailTheWalk) {
   EXPECT_EQ(std::string(info.artist, 14), std::string(14, '\0'));
 }
 
-TEST(ShootingInfo, ReadsMoviesWrittenByFfmpeg) {
+// The artist as ffprobe reads it (tests/fixtures/*/README.md), after
+// unknown tags, odd sizes and their pad bytes as each writer lays them out.
+TEST(ShootingInfo, ReadsMoviesOfOtherWriters) {
   struct Case {
-    const char* file;
+    const char* file;    // under tests/fixtures
     std::string artist;  // the 14 bytes of the field
   };
+  const std::string ada = std::string(kFixtureArtist) + '\0';
   const Case cases[] = {
-      {"artist_even_size.avi", std::string("Jane Q Camera") + '\0'},
-      {"artist_odd_size.avi", "Jane Q. Camera"},
-      {"info_odd_unknown_tail.avi", std::string(14, '\0')},
+      {"ffmpeg/artist_even_size.avi", std::string("Jane Q Camera") + '\0'},
+      {"ffmpeg/artist_odd_size.avi", "Jane Q. Camera"},
+      {"ffmpeg/info_odd_unknown_tail.avi", std::string(14, '\0')},
+      {"writers/mencoder_title_artist.avi", ada},
+      {"writers/gstreamer_title_artist.avi", ada},
+      {"writers/ffmpeg_iarl_artist.avi", ada},
+      {"writers/ffmpeg_odd_iarl_artist.avi", ada},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
-    std::string path = std::string(AVIMEMO_SOURCE_DIR) + "/tests/fixtures/ffmpeg/" + c.file;
+    std::string path = std::string(AVIMEMO_SOURCE_DIR) + "/tests/fixtures/" + c.file;
     ShootingInfo info;
     HostFill(info);
     ASSERT_EQ(GetAVIMemoFileInfo(path.c_str(), &info), AVIMEMO_ST_OK);
     EXPECT_EQ(std::string(info.artist, 14), c.artist);
-    // ffmpeg writes no IDIT and no camera area.
+    // None of them writes an IDIT or a camera area.
     EXPECT_EQ(info.year, 12208);
     EXPECT_EQ(info.hour, 240);
     ExpectPosition(info, kNoPosition);
   }
+}
+
+// Pad bytes after odd sizes at the top level and in both lists, sub-chunks
+// the list readers do not know, an XMP packet after the index: everything
+// of the camera's is read.
+TEST(ShootingInfo, ReadsAMovieWithPadBytesAndChunksOfOtherWriters) {
+  TempFile movie(FixtureNamed("riff_pad_bytes").bytes);
+  ShootingInfo info;
+  HostFill(info);
+  ASSERT_EQ(GetAVIMemoFileInfo(movie.c_str(), &info), AVIMEMO_ST_OK);
+  EXPECT_EQ(info.year, 2011);
+  EXPECT_EQ(info.minute, 30);
+  EXPECT_EQ(std::string(info.artist, 14), std::string(kFixtureArtist) + '\0');
+  EXPECT_EQ(info.latitudeRef[0], 'N');
+  EXPECT_EQ(info.latitude[0], 35u);
+  int16_t code = -1;
+  char text[AVIMEMO_COMMENT_CAP] = {};
+  GetAVIMemoFile(movie.c_str(), &code, text);
+  EXPECT_EQ(code, AVIMEMO_CC_ASCII);
+  EXPECT_STREQ(text, "Harbour at dawn");
 }
 
 TEST(ShootingInfo, CallsOnTwoThreadsEachGetTheirOwnPosition) {

@@ -279,6 +279,7 @@ class FieldFinder {
   }
 
   // Chunks from begin to end; lists are entered, JUNK holds the private area.
+  // A 0x00 byte after an odd size is a pad byte.
   void Chunks(size_t at, size_t end, const std::string& in) {
     while (at + 8 <= end) {
       std::string tag(reinterpret_cast<const char*>(b_.data() + at), 4);
@@ -292,6 +293,7 @@ class FieldFinder {
         Private(at + 8, payloadEnd);
       }
       at = at + 8 + size;
+      if (size % 2 != 0 && at < end && b_[at] == 0) ++at;
     }
   }
 
@@ -365,7 +367,10 @@ std::vector<SweepMovie> SweepMovies() {
   // Movies that other programs wrote: real layouts, real pad bytes.
   for (const char* file : {"samples/sample.avi", "tests/fixtures/ffmpeg/artist_even_size.avi",
                            "tests/fixtures/ffmpeg/artist_odd_size.avi",
-                           "tests/fixtures/ffmpeg/info_odd_unknown_tail.avi"})
+                           "tests/fixtures/ffmpeg/info_odd_unknown_tail.avi",
+                           "tests/fixtures/writers/mencoder_title_artist.avi",
+                           "tests/fixtures/writers/gstreamer_title_artist.avi",
+                           "tests/fixtures/writers/ffmpeg_odd_iarl_artist.avi"})
     all.push_back({file, ReadSourceFile(file)});
   return all;
 }

@@ -74,7 +74,7 @@ std::vector<SizeField> FindSizeFields(const riffkit::Bytes& movie);
 void PutSizeField(riffkit::Bytes& movie, const SizeField& field, uint32_t value);
 
 // The movies the sweeps run over: the fixture catalogue, the sample movie
-// and the ffmpeg-written movies.
+// and movies that ffmpeg, MEncoder and GStreamer wrote.
 struct SweepMovie {
   std::string name;
   riffkit::Bytes bytes;

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <memory>
 #include <numeric>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -111,9 +112,6 @@ TEST(Walker, ReturnsTheStatusOfWhatItMeetsAndAlwaysClosesTheFile) {
       {"lower-case riff", Cat({Str("riff"), LE32(4), Str("AVI ")}), {REQ_UCMT}, ST_NOT_AVI},
       {"other form type", Riff("WAVE", {junk}), {REQ_UCMT}, ST_NOT_AVI},
       {"lower-case form type", Riff("avi ", {junk}), {REQ_UCMT}, ST_NOT_AVI},
-      {"unknown top-level tag", Avi({Chunk("movi", Fill(4)), junk}), {REQ_UCMT}, ST_NOT_AVI},
-      {"lower-case top-level tag", Avi({Chunk("junk", Fill(4)), junk}), {REQ_UCMT}, ST_NOT_AVI},
-      {"unknown first tag, empty request list", Avi({Chunk("RIFF", {})}), {}, ST_NOT_AVI},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -172,8 +170,8 @@ TEST(Walker, AFailureAtAnyReadOrSeekGivesReadFailedWithTheFileClosed) {
 
 TEST(Walker, ReadsOnlyTagsSizesAndWantedPayloadsAndSeeksOnceOverEachChunkPassedBy) {
   // No header-list request: the list's type is not read.  The walk ends with
-  // the chunk that served the last request: the garbage after it is never
-  // looked at (reading it would give ST_NOT_AVI).
+  // the chunk that served the last request: the chunk after it is never
+  // looked at.
   const Bytes list = List("hdrl", {Text("IDIT", "d")});
   Requests requests({REQ_UCMT});
   FaultFile file;
@@ -237,11 +235,13 @@ TEST(Walker, ConsumesEveryByteOfTheRiffBodyOnceAndNothingAfterIt) {
 }
 
 TEST(Walker, OfTwoRequestsOfOneKindOnlyTheLaterIsServedAndTheWalkGoesOn) {
-  // Both count as pending, so the walk does not stop after the comment, and
-  // a bad top-level tag after it still gives ST_NOT_AVI.
+  // Both count as pending, so the walk does not stop after the comment: it
+  // runs to the end of the RIFF body, and a chunk that the file cuts short
+  // after it gives ST_READ_FAILED.
   Requests requests({REQ_UCMT, REQ_UCMT});
   FaultFile file;
-  EXPECT_EQ(ST_NOT_AVI, Walk(Avi({Junk({Comment("hi")}), Chunk("XXXX", {})}), requests, file));
+  EXPECT_EQ(ST_READ_FAILED,
+            Walk(Avi({Junk({Comment("hi")}), ChunkSized("XXXX", 64, {})}), requests, file));
   EXPECT_FALSE(requests[0].Written());
   EXPECT_EQ("hi", requests[1].Text(2));
   ExpectClosedCleanly(file);
@@ -329,8 +329,10 @@ TEST(Walker, AnUnknownSubTagClosesThePrivateAreaForTheRestOfTheWalk) {
   ExpectClosedCleanly(file);
 }
 
-TEST(Walker, ReadsTheNextTagRightAfterAnOddSizedPayload) {
-  // A pad byte passed over anywhere here would shift every later tag.
+TEST(Walker, ReadsTheNextTagRightAfterAnOddSizedPayloadThatHasNoPadByte) {
+  // A writer that does not pad: the byte after each odd payload is the
+  // first of the next tag, and a byte taken for a pad byte here would shift
+  // every later tag.
   Requests requests({REQ_IDIT, REQ_UCMT, REQ_MNRT});
   FaultFile file;
   EXPECT_EQ(ST_OK, Walk(Avi({Chunk("idx1", Fill(3)), List("odd1", {Fill(1)}),
@@ -340,6 +342,102 @@ TEST(Walker, ReadsTheNextTagRightAfterAnOddSizedPayload) {
   EXPECT_EQ("x", requests[1].Text(1));
   EXPECT_EQ("odd", requests[2].Text(3));
   ExpectClosedCleanly(file);
+}
+
+// RIFF writers follow a chunk of odd size with a pad byte of 0x00 that the
+// size does not count, and editors add top-level chunks of their own.
+TEST(Walker, PassesOverPadBytesAndTopLevelChunksOfEveryTag) {
+  const Bytes pad = {0};
+  const Bytes date = Text("IDIT", "odd");  // 11 bytes: a list around it is odd
+  struct Case {
+    const char* name;
+    Bytes movie;
+    std::vector<RequestKind> kinds;
+    std::vector<const char*> texts;  // per request: what it holds, or nullptr
+    // When set, the walk consumes every byte of the movie once but for this
+    // many at its end (0: it runs to the end of the RIFF body, no further).
+    std::optional<size_t> unreadTail;
+  };
+  const Case cases[] = {
+      {"odd idx1 and its pad byte", Avi({Cat({Chunk("idx1", Fill(3, 0x11)), pad}),
+                                         Junk({Comment("hi")})}),
+       {REQ_UCMT}, {"hi"}, std::nullopt},
+      {"odd hdrl read by its reader, and its pad byte",
+       Avi({Cat({List("hdrl", {date}), pad}), Junk({Comment("hi")})}), {REQ_IDIT, REQ_UCMT},
+       {"odd", "hi"}, std::nullopt},
+      {"odd hdrl passed over unread, and its pad byte",
+       Avi({Cat({List("hdrl", {date}), pad}), Junk({Comment("hi")})}), {REQ_UCMT}, {"hi"},
+       std::nullopt},
+      {"odd list of another type with a header request pending",
+       Avi({Cat({List("movi", {Fill(1, 7)}), pad}), List("hdrl", {date})}), {REQ_IDIT},
+       {"odd"}, std::nullopt},
+      {"odd JUNK walked, and its pad byte",
+       Avi({Cat({Junk({Chunk("zdc2", Fill(3, 9))}), pad}), Junk({Comment("hi")})}), {REQ_UCMT},
+       {"hi"}, std::nullopt},
+      {"odd JUNK passed over unread, and its pad byte",
+       Avi({Cat({Junk({Comment("odd")}), pad}), List("hdrl", {date})}), {REQ_IDIT}, {"odd"},
+       std::nullopt},
+      {"unknown chunks of every size modulo 4, odd ones padded",
+       Avi({Chunk("abcd", Fill(4, 1)), Cat({Chunk("RIFF", Fill(5, 1)), pad}),
+            Chunk("junk", Fill(6, 1)), Cat({Chunk("_PMX", Fill(7, 1)), pad}),
+            Junk({Comment("hi")})}),
+       {REQ_UCMT}, {"hi"}, std::nullopt},
+      {"unknown odd chunks of a writer that does not pad",
+       Avi({Chunk("abcd", Fill(5, 1)), Chunk("efgh", Fill(7, 1)), Junk({Comment("hi")})}),
+       {REQ_UCMT}, {"hi"}, std::nullopt},
+      {"an unknown tag first, with an empty request list", Avi({Chunk("RIFF", {}), pad}), {},
+       {}, std::nullopt},
+      {"an XMP packet after the index, the walk running to the end",
+       Avi({SimpleHdrl("2011:05:14 09:30:00"), MoviAndIndex({Fill(16, 3)}),
+            Cat({Chunk("_PMX", Str("<x:xmpmeta/>!")), pad})}),
+       {REQ_IDIT, REQ_IART}, {"2011:05:14 09:30:00", nullptr}, 0u},
+      {"the pad byte of the last chunk is the body's last byte",
+       Avi({Junk({Comment("hi")}), Cat({Chunk("_PMX", Str("abc")), pad})}),
+       {REQ_UCMT, REQ_UCMT}, {nullptr, "hi"}, 0u},
+      {"the body ends right after an odd chunk: no pad byte is looked for",
+       Avi({Junk({Comment("hi")}), Chunk("_PMX", Str("abc"))}), {REQ_UCMT, REQ_UCMT},
+       {nullptr, "hi"}, 0u},
+      {"served in an odd chunk: nothing after it is looked at",
+       Avi({Junk({Comment("odd")}), Chunk("idx1", Fill(4))}), {REQ_UCMT}, {"odd"}, 12u},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Requests requests(c.kinds);
+    FaultFile file;
+    // Bytes behind the RIFF body that no walk may read.
+    EXPECT_EQ(ST_OK, Walk(Cat({c.movie, Str("XXXX"), LE32(0)}), requests, file));
+    for (size_t i = 0; i < c.texts.size(); ++i) {
+      if (c.texts[i] == nullptr) {
+        EXPECT_FALSE(requests[i].Written()) << "request " << i;
+      } else {
+        EXPECT_EQ(c.texts[i], requests[i].Text(std::strlen(c.texts[i]))) << "request " << i;
+      }
+    }
+    if (c.unreadTail) EXPECT_EQ(c.movie.size() - *c.unreadTail, BytesConsumed(file));
+    ExpectClosedCleanly(file);
+  }
+}
+
+// A pad byte costs one read of a byte beside the next tag's; a writer that
+// does not pad costs what it always did.
+TEST(Walker, LooksAtTheByteAfterAnOddChunkWithoutSeekingBack) {
+  const Bytes padded = Avi({Cat({Chunk("_PMX", Fill(3, 1)), Bytes{0}}), Junk({Comment("hi")})});
+  const Bytes unpadded = Avi({Chunk("_PMX", Fill(3, 1)), Junk({Comment("hi")})});
+  for (const Bytes* movie : {&padded, &unpadded}) {
+    Requests requests({REQ_UCMT});
+    FaultFile file;
+    ASSERT_EQ(ST_OK, Walk(*movie, requests, file));
+    EXPECT_EQ("hi", requests[0].Text(2));
+    std::vector<uint32_t> reads = {4, 4, 4, 4, 4};  // header, _PMX and its size
+    if (movie == &padded) {
+      reads.insert(reads.end(), {4, 1});  // the pad byte and "JUN", then "K"
+    } else {
+      reads.push_back(4);
+    }
+    reads.insert(reads.end(), {4, 4, 4, 10});  // JUNK size, ucmt, its size and payload
+    EXPECT_EQ(reads, file.readSizes);
+    EXPECT_EQ((std::vector<int64_t>{3}), file.seekOffsets);
+  }
 }
 
 TEST(Walker, AnEmptyJunkChunkIsLeftAtOnce) {

@@ -1,0 +1,7 @@
+# Cross build for 64-bit Windows with Debian's mingw-w64 (x86_64-w64-mingw32).
+#
+#   cmake -S . -B build-win64 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-x86_64.cmake
+
+set(CMAKE_SYSTEM_PROCESSOR AMD64)
+set(AVIMEMO_MINGW_TRIPLE x86_64-w64-mingw32)
+include(${CMAKE_CURRENT_LIST_DIR}/mingw-common.cmake)

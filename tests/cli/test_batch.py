@@ -178,7 +178,13 @@ class NotRegularFiles(Batch):
         self.assertIn("avimemo: 3 files could not be read\n", err)
 
 
+# A sanitizer's runtime needs file handles of its own, and a process with one
+# to spare leaves it none.
+TIGHT_HANDLES = unittest.skipIf(SANITIZED, "too few file handles for a sanitizer's runtime")
+
+
 class Summary(Batch):
+    @TIGHT_HANDLES
     def test_folders_that_cannot_be_read_are_counted_apart(self):
         self.movie("d/m000.avi")
         self.movie("d/s/x.avi")
@@ -312,15 +318,25 @@ class Limits(Batch):
         folder = os.path.join(self.dir, "d")
         want = run("--json", folder)
         self.assertEqual(want[0], 0)
-        # 8 handles leave room for a few readers beside the walk; 4 for one,
-        # when the folder's handle is closed before its files are read.
-        for limit, args in (("-n 8", [folder]), ("-n 8", ["-r", folder]), ("-n 4", [folder]),
-                            ("-n 4", paths)):
+        # 8 handles leave room for a few readers beside the walk.
+        for limit, args in (("-n 8", [folder]), ("-n 8", ["-r", folder])):
             with self.subTest(limit=limit, args=args[:2]):
                 code, out, err = run("--json", "-j", "16", *args, limits=limit)
                 self.assertEqual((code, out), want[:2], err)
                 self.assertRegex(err, r"^avimemo: \d+ file handles? left: reading \d+ files? at "
                                       r"a time, not 16\n$")
+
+    @TIGHT_HANDLES
+    def test_one_file_handle_is_enough_for_a_folder(self):
+        # The folder's handle is closed before its files are read.
+        paths = self.movies("d", 40)
+        folder = os.path.join(self.dir, "d")
+        want = run("--json", folder)
+        for args in ([folder], paths):
+            with self.subTest(args=args[:1]):
+                code, out, err = run("--json", "-j", "16", *args, limits="-n 4")
+                self.assertEqual((code, out), want[:2], err)
+                self.assertIn("avimemo: 1 file handle left: reading 1 file at a time, not 16\n", err)
 
 
 def main():

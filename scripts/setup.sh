@@ -20,6 +20,7 @@ packages=(
   mono-mcs mono-runtime        # compiles and runs the README's C# declarations
   zip unzip pkg-config         # the release packages and their consumer tests
   ffmpeg                       # writes real AVI movies for tests and samples
+  tmux                         # a terminal of a set width for the progress line's test
   python3
 )
 peer_packages=(mediainfo hyperfine)

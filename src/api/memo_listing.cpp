@@ -35,7 +35,7 @@ void ListRoot(const MoviePath& path, MemoListing& listing, MemoChunkEntry& entry
   ChunkRequest request;
   MakeRequest(request, "cmem", REQ_MEMO_ROOT, &root);
   // The export's status never reaches its caller; what was written counts.
-  ScanAviFile(path, &request, 1, MovieWalk(nullptr, &entry));
+  listing.rootStatus = ScanAviFile(path, &request, 1, MovieWalk(nullptr, &entry));
   listing.entriesWritten = count;
   listing.hasRoot = code != kNoCharCode;
   if (!listing.hasRoot) return;
@@ -55,6 +55,7 @@ MemoListing::MemoListing()
 
 Status ListMemo(const MoviePath& path, MemoListing& listing) {
   listing.hasRoot = false;
+  listing.rootStatus = ST_OK;
   listing.itemCount = 0;
   listing.charCode = 0;
   listing.text1.clear();

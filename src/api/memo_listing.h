@@ -24,6 +24,10 @@ struct MemoListing {
   MemoListing();
 
   bool hasRoot = false;  // the root walk wrote the item count and character code
+  // The root walk's status, which its export would not return: beside a
+  // walk of the same movie that went well, a refusal here can only mean
+  // that memory ran out meanwhile.
+  Status rootStatus = ST_OK;
   uint16_t itemCount = 0;
   int16_t charCode = 0;
   // At most 2048 bytes each; zeros, as long as the length declared, for a

@@ -283,7 +283,7 @@ class ExitStatusAndSummary(base.TempDirTest):
         self.assertEqual(p.returncode, 1)
         self.assertEqual(p.stderr.decode().splitlines(), [
             "avimemo: %s: not an AVI movie" % os.path.join(self.dir, "c.avi"),
-            "avimemo: %s: folder cannot be read" % locked,
+            "avimemo: %s: folder cannot be read (permission denied)" % locked,
             "avimemo: 1 file could not be read",
             "avimemo: 1 file read with warnings",
             "avimemo: 1 folder could not be read"])

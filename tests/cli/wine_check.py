@@ -12,6 +12,7 @@ names outside the ANSI code page open (the tool calls the wide exports).
 import argparse
 import json
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -138,6 +139,25 @@ def main():
                 if w != g:
                     print("native: %s\nwine:   %s" % (json.dumps(w, ensure_ascii=False),
                                                      json.dumps(g, ensure_ascii=False)))
+        # The folder walk of the Windows build: the same movies in the same
+        # order, hidden folders passed over, short options combined.
+        folder = os.path.join(d, "folder")
+        for name, movie in (("b.avi", "full_0002"), ("a.AVI", "full_0001"),
+                            ("sub/c.avi", "full_0003"), (".hidden/d.avi", "full_0004")):
+            os.makedirs(os.path.dirname(os.path.join(folder, name)), exist_ok=True)
+            m.write(os.path.join(folder, name), movies[movie])
+        want_code, want_out = native(a.tool, "--json", "-rq", folder)
+        got_code, got_out = under_wine(a, "--json", "-rqj2", folder)
+        try:
+            got_objs = json.loads(got_out)
+            for o in got_objs:  # Z:/tmp/x\a.avi is /tmp/x/a.avi
+                o["SourceFile"] = re.sub(r"^[A-Z]:", "", o["SourceFile"].replace("\\", "/"))
+        except (ValueError, KeyError, TypeError):
+            got_objs = got_out
+        if (got_code, got_objs) != (want_code, json.loads(want_out)):
+            failures += 1
+            print("the folder walk differs:\n--- native (exit %d)\n%s\n--- wine (exit %d)\n%s"
+                  % (want_code, want_out, got_code, got_out))
     print("avimemo.exe under wine: %s" % ("same as native" if failures == 0 else "DIFFERENT"))
     return 0 if failures == 0 else 1
 

@@ -25,6 +25,8 @@ bool HeaderMatches(const FileTrace& trace) {
   return true;
 }
 
+}  // namespace
+
 const char* NotAFile(PathKind kind) {
   switch (kind) {
     case PathKind::Pipe: return "is a pipe, not a file";
@@ -34,8 +36,6 @@ const char* NotAFile(PathKind kind) {
     default: return nullptr;
   }
 }
-
-}  // namespace
 
 PathFacts LookAtPath(const NativePath& path) {
   PathFacts facts;

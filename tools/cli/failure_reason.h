@@ -19,6 +19,10 @@ struct PathFacts {
 
 PathFacts LookAtPath(const NativePath& path);
 
+// "is a pipe, not a file", ... for a kind that is no file and no folder;
+// null for Missing, Folder and File.
+const char* NotAFile(PathKind kind);
+
 // "no such file", "permission denied" (a folder on the way cannot be
 // searched) or "is a folder"; empty for a path that may be opened.
 std::string PathProblem(const PathFacts& facts);

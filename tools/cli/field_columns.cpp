@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <memory>
+#include <mutex>
 #include <system_error>
 #include <thread>
 
@@ -15,13 +16,16 @@ size_t BarcodeFieldCount(const MovieInfo& movie) {
   return movie.hasMemo ? ChainFields(movie.memo).size() : 0;
 }
 
-size_t MostBarcodeFields(const std::vector<Input>& inputs, unsigned jobs) {
-  std::atomic<size_t> next{0};
+size_t MostBarcodeFields(InputWalk& walk, unsigned jobs) {
+  std::mutex walking;
   std::atomic<size_t> most{0};
+  auto next = [&](Input& input) {
+    std::lock_guard<std::mutex> lock(walking);
+    return walk.Next(input);
+  };
   auto work = [&] {
     std::unique_ptr<MemoScratch> scratch;
-    for (size_t k = next++; k < inputs.size(); k = next++) {
-      const Input& input = inputs[k];
+    for (Input input; next(input);) {
       // A pipe would give its bytes to this pass and none to the reading.
       if (!input.error.empty() || LookAtPath(NativePath(input.path)).kind != PathKind::File)
         continue;
@@ -35,8 +39,7 @@ size_t MostBarcodeFields(const std::vector<Input>& inputs, unsigned jobs) {
     }
   };
   std::vector<std::thread> helpers;
-  const size_t wanted = jobs < inputs.size() ? jobs : inputs.size();
-  for (size_t t = 1; t < wanted; ++t) {
+  for (unsigned t = 1; t < jobs; ++t) {
     try {
       helpers.emplace_back(work);
     } catch (const std::system_error&) {

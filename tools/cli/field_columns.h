@@ -17,6 +17,6 @@ size_t BarcodeFieldCount(const MovieInfo& movie);
 // written as each movie is read, and nothing but a count is kept of any
 // movie.  Reads with up to jobs threads (at least the calling one); paths
 // that are no regular file count 0 and are not opened.
-size_t MostBarcodeFields(const std::vector<Input>& inputs, unsigned jobs);
+size_t MostBarcodeFields(InputWalk& walk, unsigned jobs);
 
 }  // namespace avimemo_cli

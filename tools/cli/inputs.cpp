@@ -2,60 +2,10 @@
 
 #include <algorithm>
 #include <cctype>
-#include <filesystem>
-#include <system_error>
+
+#include "failure_reason.h"
 
 namespace avimemo_cli {
-
-namespace fs = std::filesystem;
-
-namespace {
-
-struct Entry {
-  std::string name;
-  std::string path;
-  bool folder;
-};
-
-void AddFolder(const std::string& folder, const std::vector<std::string>& extensions,
-               bool recursive, std::vector<Input>& out) {
-  std::error_code ec;
-  fs::directory_iterator it(fs::path(folder), ec), end;
-  if (ec) {
-    out.push_back({folder, "folder cannot be read", true});
-    return;
-  }
-  std::vector<Entry> entries;
-  for (; it != end; it.increment(ec)) {
-    if (ec) break;
-    std::error_code typeError;
-    const fs::file_status linkStatus = it->symlink_status(typeError);
-    const bool folderHere = fs::is_directory(linkStatus);
-    std::string name, path;
-    try {
-      name = it->path().filename().string();
-      path = it->path().string();
-    } catch (...) {
-      continue;  // a name the platform cannot give as a narrow string
-    }
-    if (folderHere) {
-      if (recursive) entries.push_back({name, path, true});
-    } else if (HasExtension(name, extensions) && !fs::is_directory(it->status(typeError))) {
-      entries.push_back({name, path, false});
-    }
-  }
-  if (ec) out.push_back({folder, "folder cannot be read to its end", true});
-  std::sort(entries.begin(), entries.end(),
-            [](const Entry& a, const Entry& b) { return a.name < b.name; });
-  for (const Entry& e : entries) {
-    if (e.folder)
-      AddFolder(e.path, extensions, recursive, out);
-    else
-      out.push_back({e.path, std::string()});
-  }
-}
-
-}  // namespace
 
 bool HasExtension(const std::string& name, const std::vector<std::string>& extensions) {
   for (const std::string& ext : extensions) {
@@ -71,17 +21,75 @@ bool HasExtension(const std::string& name, const std::vector<std::string>& exten
   return false;
 }
 
-std::vector<Input> CollectInputs(const std::vector<std::string>& paths,
-                                 const std::vector<std::string>& extensions, bool recursive) {
-  std::vector<Input> out;
+InputWalk::InputWalk(const std::vector<std::string>& paths,
+                     const std::vector<std::string>& extensions, bool recursive)
+    : extensions_(extensions), recursive_(recursive) {
   for (const std::string& path : paths) {
-    std::error_code ec;
-    if (fs::is_directory(fs::path(path), ec))
-      AddFolder(path, extensions, recursive, out);
-    else
-      out.push_back({path, std::string()});
+    // A path that is missing, or no file, is still taken as a file: its
+    // reader says why it cannot be read, unless it is plainly no file.
+    const PathKind kind = LookAtPath(NativePath(path)).kind;
+    const char* notAFile = NotAFile(kind);
+    Named n{path, kind == PathKind::Folder, notAFile != nullptr ? notAFile : ""};
+    anyFolder_ = anyFolder_ || n.folder;
+    named_.push_back(n);
   }
-  return out;
+}
+
+bool InputWalk::Next(Input& input) {
+  for (;;) {
+    if (levels_.empty()) {
+      if (nextNamed_ == named_.size()) return false;
+      const Named& n = named_[nextNamed_++];
+      if (!n.folder) {
+        input = {n.path, n.reason, false};
+        return true;
+      }
+      if (EnterFolder(n.path, n.path, input)) return true;
+      continue;
+    }
+    Level& top = levels_.back();
+    if (top.next == top.entries.size()) {
+      levels_.pop_back();
+      std::string error;
+      if (!tree_.Leave(error)) {
+        // The rest of the folder above cannot be reached, nor any above it.
+        input = {levels_.back().path, error, true};
+        levels_.clear();
+        return true;
+      }
+      continue;
+    }
+    const FolderEntry entry = top.entries[top.next++];
+    std::string path = JoinPath(top.path, entry.name);
+    if (!entry.folder) {
+      input = {std::move(path), std::string(), false};
+      return true;
+    }
+    if (EnterFolder(entry.name, path, input)) return true;
+  }
+}
+
+// Returns true when input holds the folder's failure, to be given now.
+bool InputWalk::EnterFolder(const std::string& nameOrPath, const std::string& path,
+                            Input& input) {
+  Level level;
+  level.path = path;
+  std::string error;
+  const auto keepFile = [this](const std::string& name) { return HasExtension(name, extensions_); };
+  if (!tree_.Enter(nameOrPath, recursive_, keepFile, level.entries, error)) {
+    input = {path, error, true};
+    return true;
+  }
+  std::vector<FolderEntry>& entries = level.entries;
+  entries.erase(std::remove_if(entries.begin(), entries.end(),
+                               [](const FolderEntry& e) { return e.folder && e.name[0] == '.'; }),
+                entries.end());
+  std::sort(entries.begin(), entries.end(),
+            [](const FolderEntry& a, const FolderEntry& b) { return a.name < b.name; });
+  levels_.push_back(std::move(level));
+  if (error.empty()) return false;
+  input = {path, error, true};  // what was listed follows
+  return true;
 }
 
 }  // namespace avimemo_cli

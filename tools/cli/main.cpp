@@ -1,16 +1,24 @@
 // avimemo: camera metadata of AVI movies for people and scripts.
+#include <atomic>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <new>
 #include <string>
 #include <thread>
+#include <vector>
 
 #if defined(_WIN32)
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>
+#include <shellapi.h>
 #endif
 
+#include "batch_summary.h"
 #include "codec.h"
 #include "field_columns.h"
+#include "file_handles.h"
 #include "inputs.h"
 #include "options.h"
 #include "ordered_batch.h"
@@ -22,28 +30,195 @@ using namespace avimemo_cli;
 
 namespace {
 
-constexpr int kExitAllRead = 0;
-constexpr int kExitSomeUnread = 1;
-constexpr int kExitUsage = 2;
+// Standard output, every write checked: once one fails, nothing more is
+// written and the batch stops.
+class Output {
+ public:
+  bool Write(const std::string& text) {
+    if (failed_ || text.empty()) return !failed_;
+    if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size()) Fail();
+    return !failed_;
+  }
+  bool Flush() {
+    if (!failed_ && (std::fflush(stdout) != 0 || std::ferror(stdout))) Fail();
+    return !failed_;
+  }
+  bool failed() const { return failed_; }
+  // A reader that went away (a closed pipe) is no error worth a word; where
+  // SIGPIPE is not ignored it has ended the process before this.
+  bool quiet() const { return error_ == EPIPE; }
+  int error() const { return error_; }
 
-void Write(const std::string& text) {
-  if (!text.empty()) std::fwrite(text.data(), 1, text.size(), stdout);
-}
+ private:
+  void Fail() {
+    failed_ = true;
+    error_ = errno;
+  }
+  bool failed_ = false;
+  int error_ = 0;
+};
 
-std::unique_ptr<ReportFormat> MakeFormat(const Options& options, const std::vector<Input>& inputs,
+std::unique_ptr<ReportFormat> MakeFormat(const Options& options, bool namesEachMovie,
                                          unsigned jobs) {
   FormatOptions f;
   f.raw = options.raw;
-  f.manyInputs = inputs.size() > 1;
+  f.manyInputs = namesEachMovie;
   f.bom = options.bom;
   switch (options.output) {
     case OutputKind::Json: return MakeJsonFormat(f);
-    case OutputKind::Csv:
-      f.fieldColumns = MostBarcodeFields(inputs, jobs);
+    case OutputKind::Csv: {
+      // The header row names the Field columns: a walk of its own over the
+      // inputs counts them first.
+      InputWalk fieldWalk(options.paths, options.extensions, options.recursive);
+      f.fieldColumns = MostBarcodeFields(fieldWalk, jobs);
       return MakeCsvFormat(f);
+    }
     case OutputKind::Text: break;
   }
   return MakeTextFormat(f);
+}
+
+#if defined(_WIN32)
+// The arguments as UTF-8, from the wide command line: the ANSI argv cannot
+// hold every name.
+std::vector<std::string> Utf8Arguments() {
+  std::vector<std::string> out;
+  int count = 0;
+  LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), &count);
+  if (wide == nullptr) return out;
+  for (int i = 0; i < count; ++i) {
+    const int bytes = WideCharToMultiByte(CP_UTF8, 0, wide[i], -1, nullptr, 0, nullptr, nullptr);
+    std::string arg(bytes > 1 ? static_cast<size_t>(bytes - 1) : 0, '\0');
+    if (bytes > 1) WideCharToMultiByte(CP_UTF8, 0, wide[i], -1, &arg[0], bytes, nullptr, nullptr);
+    out.push_back(arg);
+  }
+  LocalFree(wide);
+  return out;
+}
+#endif
+
+std::string Counted(size_t n, const char* thing) {
+  return std::to_string(n) + " " + thing + (n == 1 ? "" : "s");
+}
+
+void Note(const Options& options, const std::string& text) {
+  if (!options.quiet) std::fprintf(stderr, "avimemo: %s\n", text.c_str());
+}
+
+// Counts the walk's inputs for the progress line, on a thread of its own.
+class InputCount {
+ public:
+  InputCount(const Options& options, Progress& progress) {
+    try {
+      thread_ = std::thread([this, &options, &progress] {
+        InputWalk walk(options.paths, options.extensions, options.recursive);
+        Input input;
+        size_t n = 0;
+        while (!stop_.load() && walk.Next(input)) ++n;
+        if (!stop_.load()) progress.SetTotal(n);
+      });
+    } catch (const std::exception&) {
+      // No thread: the line goes without its total.
+    }
+  }
+  ~InputCount() {
+    stop_.store(true);
+    if (thread_.joinable()) thread_.join();
+  }
+
+ private:
+  std::atomic<bool> stop_{false};
+  std::thread thread_;
+};
+
+int Run(int argc, char** argv) {
+  Options options;
+  std::string error;
+  if (!ParseOptions(argc, argv, options, error)) {
+    std::fprintf(stderr, "avimemo: %s\nTry 'avimemo --help' for more information.\n",
+                 error.c_str());
+    return kExitUsage;
+  }
+  if (options.help || options.version) {
+    std::fputs(options.help ? HelpText() : VersionText(), stdout);
+    return std::fflush(stdout) == 0 ? kExitAllRead : kExitSomeUnread;
+  }
+
+  InputWalk walk(options.paths, options.extensions, options.recursive);
+  const bool namesEachMovie = options.paths.size() > 1 || walk.AnyFolder();
+
+  // On a terminal that also shows the report, the line is drawn between
+  // report lines; JSON and CSV there get none, as they are for programs.
+  const bool stdoutIsTerminal = IsTerminal(1);
+  const bool progressWanted = !options.quiet && IsTerminal(2) &&
+                              (!stdoutIsTerminal || options.output == OutputKind::Text);
+  Progress progress(walk.AnyFolder() ? 0 : options.paths.size(), progressWanted);
+  const bool counting = progressWanted && walk.AnyFolder();
+
+  unsigned jobs = options.jobs != 0 ? options.jobs : ProcessorCount();
+  if (!walk.AnyFolder() && options.paths.size() < jobs)
+    jobs = static_cast<unsigned>(options.paths.size());
+  // A reader holds one file handle at a time; the walks hold two at most.
+  const unsigned reserve = counting ? 4 : 2;
+  const unsigned handles = FileHandlesLeft(jobs + reserve);
+  if (handles < jobs + reserve) {
+    const unsigned readers = handles > reserve + 1 ? handles - reserve : 1;
+    Note(options, Counted(handles, "file handle") + " left: reading " + Counted(readers, "file") +
+                      " at a time, not " + std::to_string(jobs));
+    jobs = readers;
+  }
+  // The converters of the report open files of their own when first used:
+  // they are made now, before the readers take the handles.
+  std::string unused;
+  DecodeBytes(Codec::Ascii, nullptr, 0, unused);
+
+  std::unique_ptr<ReportFormat> format = MakeFormat(options, namesEachMovie, jobs);
+
+  std::unique_ptr<InputCount> count;
+  if (counting) count = std::make_unique<InputCount>(options, progress);
+
+  Output out;
+  BatchSummary summary;
+  size_t inputs = 0;
+  out.Write(format->Begin());
+  const BatchRun run = ReadInOrder(
+      walk, jobs,
+      [&](BatchResult& result) {
+        MovieInfo& movie = result.movie;
+        ++inputs;
+        summary.Count(result);
+        const std::string text = format->Movie(movie);
+        if (!movie.ok || (!text.empty() && stdoutIsTerminal)) progress.Clear();
+        if (!movie.ok) {
+          if (!out.Flush()) return false;
+          std::fprintf(stderr, "avimemo: %s: %s\n", PathText(PathToUtf8(movie.path)).c_str(),
+                       movie.error.c_str());
+        }
+        if (!out.Write(text)) return false;
+        return !stdoutIsTerminal || out.Flush();
+      },
+      [&](size_t delivered) { progress.Update(delivered); });
+  count.reset();
+  out.Write(format->End());
+  out.Flush();
+  progress.Clear();
+
+  if (run.threads < jobs)
+    Note(options, "read with " + std::to_string(run.threads > 0 ? run.threads : 1) + " of " +
+                      std::to_string(jobs) + " jobs: no more threads could be started (" +
+                      std::strerror(run.threadError) + ")");
+  if (out.failed()) {
+    if (out.quiet()) return kExitSomeUnread;
+    std::fprintf(stderr, "avimemo: cannot write the output: %s\n", std::strerror(out.error()));
+    return kExitSomeUnread;
+  }
+  if (run.outOfMemory) {
+    std::fprintf(stderr, "avimemo: out of memory: the batch stopped after %zu inputs\n", inputs);
+    return kExitUsage;
+  }
+  if (inputs == 0) Note(options, "no matching files");
+  for (const std::string& line : summary.Lines()) std::fprintf(stderr, "%s\n", line.c_str());
+  return summary.ExitStatus(options.strict);
 }
 
 }  // namespace
@@ -54,67 +229,19 @@ int main(int argc, char** argv) {
   SetConsoleOutputCP(CP_UTF8);
   _setmode(_fileno(stdout), _O_BINARY);
   _setmode(_fileno(stderr), _O_BINARY);
+  std::vector<std::string> args = Utf8Arguments();
+  std::vector<char*> pointers;
+  for (std::string& arg : args) pointers.push_back(&arg[0]);
+  pointers.push_back(nullptr);
+  if (!args.empty()) {
+    argc = static_cast<int>(args.size());
+    argv = pointers.data();
+  }
 #endif
-  Options options;
-  std::string error;
-  if (!ParseOptions(argc, argv, options, error)) {
-    std::fprintf(stderr, "avimemo: %s\nTry 'avimemo --help' for more information.\n",
-                 error.c_str());
+  try {
+    return Run(argc, argv);
+  } catch (const std::bad_alloc&) {
+    std::fputs("avimemo: not enough memory\n", stderr);
     return kExitUsage;
   }
-  if (options.help) {
-    std::fputs(HelpText(), stdout);
-    return kExitAllRead;
-  }
-  if (options.version) {
-    std::fputs(VersionText(), stdout);
-    return kExitAllRead;
-  }
-
-  const std::vector<Input> inputs =
-      CollectInputs(options.paths, options.extensions, options.recursive);
-  unsigned jobs = options.jobs;
-  if (jobs == 0) jobs = std::thread::hardware_concurrency();
-  if (jobs == 0) jobs = 1;
-
-  std::unique_ptr<ReportFormat> format = MakeFormat(options, inputs, jobs);
-  // On a terminal that also shows the report, the line is drawn between
-  // report lines; JSON and CSV there get none, as they are for programs.
-  const bool stdoutIsTerminal = IsTerminal(1);
-  const bool progressWanted = !options.quiet && IsTerminal(2) &&
-                              (!stdoutIsTerminal || options.output == OutputKind::Text);
-  Progress progress(inputs.size(), progressWanted);
-
-  size_t unread = 0, unreadFolders = 0, warned = 0;
-  Write(format->Begin());
-  ReadInOrder(
-      inputs, jobs,
-      [&](MovieInfo& movie) {
-        std::string text = format->Movie(movie);
-        if (!movie.ok || (!text.empty() && stdoutIsTerminal)) progress.Clear();
-        if (!movie.ok) {
-          ++(movie.folder ? unreadFolders : unread);
-          std::fflush(stdout);
-          std::fprintf(stderr, "avimemo: %s: %s\n", PathText(PathToUtf8(movie.path)).c_str(),
-                       movie.error.c_str());
-        } else if (!movie.warning.empty()) {
-          ++warned;
-        }
-        Write(text);
-        if (stdoutIsTerminal) std::fflush(stdout);
-      },
-      [&](size_t delivered) { progress.Update(delivered); });
-  Write(format->End());
-  std::fflush(stdout);
-  progress.Clear();
-
-  if (inputs.empty() && !options.quiet) std::fputs("avimemo: no matching files\n", stderr);
-  auto say = [](size_t n, const char* what, const char* happened) {
-    if (n > 0) std::fprintf(stderr, "avimemo: %zu %s%s %s\n", n, what, n == 1 ? "" : "s", happened);
-  };
-  say(unread, "file", "could not be read");
-  say(warned, "file", "read with warnings");
-  say(unreadFolders, "folder", "could not be read");
-  if (unread > 0 || unreadFolders > 0 || (options.strict && warned > 0)) return kExitSomeUnread;
-  return kExitAllRead;
 }

@@ -46,7 +46,6 @@ struct MovieInfo {
   // walks read of it, up to where it is damaged, if it is.
   bool ok = false;
   std::string error;    // the reason in words when !ok: nothing could be read
-  bool folder = false;  // !ok: a folder whose files could not be listed, not a file
   std::string warning;  // when ok: what is wrong with the movie; empty when nothing
 
   bool hasDate = false;

@@ -8,6 +8,8 @@ namespace avimemo_cli {
 
 enum class OutputKind { Text, Json, Csv };
 
+constexpr unsigned kMaxJobs = 1024;
+
 struct Options {
   std::vector<std::string> paths;
   bool recursive = false;
@@ -22,6 +24,10 @@ struct Options {
   bool version = false;
 };
 
+// Parses the arguments as getopt_long does: short options may be combined
+// ("-rq", "-rj4", "-qj 4"), a short option's value may follow it directly or
+// as the next argument, a long option's after "=" or as the next argument,
+// options and PATHs may come in any order, and "--" ends the options.
 // Returns false with a message for a usage error.
 bool ParseOptions(int argc, char** argv, Options& options, std::string& error);
 

@@ -1,6 +1,7 @@
 #include "read_movie.h"
 
 #include <cstring>
+#include <new>
 #include <vector>
 
 #include "api/movie_readers.h"
@@ -72,11 +73,16 @@ bool CommonLength(const uint8_t* zeros, const uint8_t* ones, size_t& length) {
 // beside the check walk's in one filled with 0x00.  When the two do not read
 // as one comment (the check walk reads every "ucmt" sub-chunk it meets, the
 // export only the first), the export is asked once more, into zeros.
-void ReadComment(const NativePath& path, const CheckedValues& checked, MovieInfo& movie) {
+void ReadComment(const NativePath& path, const CheckedValues& checked, int32_t checkStatus,
+                 MovieInfo& movie) {
   uint8_t ones[AVIMEMO_COMMENT_CAP];
   std::memset(ones, 0xFF, sizeof ones);
   int16_t code = kNoCharCode;
   CommentOf(path, &code, ones);
+  // The check walk went well and found a comment where this walk found
+  // none: this one lacked the memory for it.
+  if (code == kNoCharCode && checked.commentCode != kNoCharCode && checkStatus == AVIMEMO_ST_OK)
+    throw std::bad_alloc();
   if (code == kNoCharCode) return;
   const uint8_t* zeros = checked.comment;
   uint8_t again[AVIMEMO_COMMENT_CAP];
@@ -184,6 +190,16 @@ std::string LaterParts(const NativePath& path, const FileTrace& trace) {
 
 // Adds what a walk's failing status says, unless a walk before it failed
 // the same way.
+// The check walk hands every reader the chunks the other walks hand theirs,
+// with the same sizes: when it went well, a later walk refused for a size
+// that cannot be had was refused memory that ran out meanwhile, not by the
+// movie.  The read is given up (std::bad_alloc), for the batch to make it
+// again when memory is back, rather than shown with values missing.
+int32_t GivenUpWithoutMemory(int32_t checkStatus, int32_t status) {
+  if (checkStatus == AVIMEMO_ST_OK && status == AVIMEMO_ST_ALLOC_FAILED) throw std::bad_alloc();
+  return status;
+}
+
 void Warn(int32_t status, std::vector<int32_t>& said, MovieInfo& movie) {
   if (status == AVIMEMO_ST_OK) return;
   for (int32_t s : said)
@@ -218,9 +234,10 @@ MovieInfo ReadMovie(const std::string& path, MemoScratch& scratch) {
   // The exports' walks stop at the same damage, or before it; a status
   // that the check walk did not give adds its own words.
   std::vector<int32_t> said{checkStatus};
-  Warn(ReadShooting(native, checked, movie), said, movie);
-  ReadComment(native, checked, movie);
-  Warn(ReadMemo(path, scratch, movie), said, movie);
+  Warn(GivenUpWithoutMemory(checkStatus, ReadShooting(native, checked, movie)), said, movie);
+  ReadComment(native, checked, checkStatus, movie);
+  Warn(GivenUpWithoutMemory(checkStatus, ReadMemo(path, scratch, movie)), said, movie);
+  GivenUpWithoutMemory(checkStatus, scratch.listing.rootStatus);
   return movie;
 }
 

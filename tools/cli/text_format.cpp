@@ -20,6 +20,7 @@ class TextFormat : public ReportFormat {
     out_.clear();
     if (options_.manyInputs) out_ += "======== " + PathText(PathToUtf8(movie.path)) + "\n";
     if (!movie.warning.empty()) Line("Warning", movie.warning);
+    const size_t named = out_.size();
     Date(movie);
     if (movie.hasArtist) {
       Line("Artist", Printable(DecodeUntaggedText(movie.artist)));
@@ -37,6 +38,7 @@ class TextFormat : public ReportFormat {
       Raw("User Comment Bytes", movie.comment);
     }
     if (movie.hasMemo) Memo(movie.memo);
+    if (out_.size() == named) Line("Camera Metadata", "none");
     return out_;
   }
 

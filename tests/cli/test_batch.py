@@ -1,0 +1,355 @@
+#!/usr/bin/env python3
+"""The tool's batch through its binary: write errors, the options, what a
+folder gives, the summary and exit status, the progress line in a 30-column
+tmux session, and the batch under limits (ulimit in a subshell): threads
+that cannot be started, a tree deeper than PATH_MAX, too few file handles.
+
+A movie that the batch must wait for is held by the hold_open library
+(hold_open.c), preloaded into the tool: its open waits until the test
+releases it.
+
+    test_batch.py --tool build/tools/cli/avimemo
+                  --dump-fixtures build/tests/dump_fixtures
+                  --hold-open build/tools/cli/hold_open.so [unittest arguments]
+"""
+import argparse
+import json
+import os
+import re
+import shutil
+import signal
+import socket
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import movies as m  # noqa: E402
+
+TOOL = HOLD_OPEN = None
+MOVIES = {}  # name: bytes, from dump_fixtures --tool
+# Under AddressSanitizer the tool reserves terabytes of address space.
+SANITIZED = "ASAN_OPTIONS" in os.environ
+
+
+def run(*args, stdout=subprocess.PIPE, limits="", **kwargs):
+    """Runs the tool, under `limits` (ulimit options) when given."""
+    argv = [TOOL, *args]
+    if limits:
+        argv = ["bash", "-c", "ulimit %s && exec \"$@\"" % limits, "bash", *argv]
+    p = subprocess.run(argv, stdout=stdout, stderr=subprocess.PIPE, timeout=300, **kwargs)
+    out = p.stdout.decode("utf-8") if p.stdout is not None else None
+    return p.returncode, out, p.stderr.decode("utf-8")
+
+
+class Hold:
+    """Makes the tool's open of the movie at path wait until released: the
+    preloaded hold_open library waits while the release file is missing."""
+
+    def __init__(self, path):
+        self.release_file = path + ".release"
+        preload = [os.environ.get("LD_PRELOAD"), HOLD_OPEN]  # a sanitizer's runtime first
+        self.env = {"LD_PRELOAD": ":".join(p for p in preload if p),
+                    "AVIMEMO_TEST_HOLD": os.sep + os.path.basename(path),
+                    "AVIMEMO_TEST_RELEASE": self.release_file}
+
+    def release(self):
+        open(self.release_file, "w").close()
+
+
+class Batch(unittest.TestCase):
+    def setUp(self):
+        folder = tempfile.TemporaryDirectory()
+        self.addCleanup(folder.cleanup)
+        self.dir = folder.name
+
+    def movie(self, name, movie="full_0000"):
+        path = os.path.join(self.dir, name)
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        return m.write(path, MOVIES[movie] if isinstance(movie, str) else movie)
+
+    def movies(self, folder, count):
+        return [self.movie(os.path.join(folder, "m%03d.avi" % k), "full_%04d" % k)
+                for k in range(count)]
+
+
+class WriteErrors(Batch):
+    def test_a_full_disk_is_an_error_in_every_format(self):
+        for count in (1, 300):  # flushed at the end, and written on the way
+            folder = os.path.join(self.dir, str(count))
+            self.movies(folder, count)
+            for fmt in ([], ["--json"], ["--csv"]):
+                with self.subTest(count=count, fmt=fmt), open("/dev/full", "w") as full:
+                    code, _, err = run(*fmt, folder, stdout=full)
+                    self.assertEqual(code, 1)
+                    self.assertEqual(err, "avimemo: cannot write the output: "
+                                          "No space left on device\n")
+
+    def test_a_reader_that_goes_away_ends_the_batch_quietly(self):
+        self.movies("d", 300)
+        for ignored in (False, True):
+            with self.subTest(sigpipe_ignored=ignored):
+                p = subprocess.Popen(
+                    [TOOL, "--json", os.path.join(self.dir, "d")], stdout=subprocess.PIPE,
+                    stderr=subprocess.PIPE,
+                    preexec_fn=(lambda: signal.signal(signal.SIGPIPE, signal.SIG_IGN))
+                    if ignored else None)
+                p.stdout.read(10)
+                p.stdout.close()
+                err = p.stderr.read()
+                p.stderr.close()
+                p.wait(timeout=60)
+                self.assertEqual(err, b"")
+                self.assertEqual(p.returncode, 1 if ignored else -signal.SIGPIPE)
+
+
+class Options(Batch):
+    def test_combined_short_options_read_as_the_separate_ones(self):
+        self.movies("top", 3)
+        self.movies("top/sub", 2)
+        top = os.path.join(self.dir, "top")
+        want = run("-r", "-q", "-j", "4", top)
+        self.assertEqual(want[0], 0)
+        self.assertEqual(want[1].count("========"), 5)
+        for args in (["-rq", "-j4"], ["-rqj4"], ["-qrj", "4"], ["--recursive", "-qj4"]):
+            with self.subTest(args=args):
+                self.assertEqual(run(*args, top), want)
+
+    def test_a_folder_or_several_paths_name_each_movie(self):
+        one = self.movie("one/a.avi")
+        other = self.movie("b.avi")
+        cases = [([one], 0), ([os.path.dirname(one)], 1), ([one, other], 2)]
+        for paths, names in cases:
+            with self.subTest(paths=paths):
+                code, out, _ = run(*paths)
+                self.assertEqual(code, 0)
+                self.assertEqual(out.count("======== "), names)
+        _, out, _ = run(os.path.dirname(one))
+        self.assertTrue(out.startswith("======== %s\n" % one))
+
+    def test_a_movie_without_camera_metadata_says_so(self):
+        bare = self.movie("bare.avi", "bare")
+        code, out, _ = run(bare, self.movie("full.avi"))
+        self.assertEqual(code, 0)
+        self.assertIn("======== %s\nCamera Metadata       : none\n======== " % bare, out)
+        self.assertEqual(out.count("Camera Metadata"), 1)
+
+    def test_recursion_passes_over_hidden_folders_unless_named(self):
+        self.movie("card/DCIM/a.avi")
+        self.movie("card/.Trashes/501/gone.avi")
+        self.movie("card/.hidden.avi")  # a hidden file is no hidden folder
+        card = os.path.join(self.dir, "card")
+        _, objs, _ = self.json("-r", card)
+        self.assertEqual([os.path.relpath(o["SourceFile"], card) for o in objs],
+                         [".hidden.avi", "DCIM/a.avi"])
+        _, objs, _ = self.json("-r", os.path.join(card, ".Trashes"))
+        self.assertEqual([os.path.basename(o["SourceFile"]) for o in objs], ["gone.avi"])
+
+    def json(self, *args):
+        code, out, err = run("--json", *args)
+        return code, json.loads(out), err
+
+
+class NotRegularFiles(Batch):
+    def test_a_pipe_in_a_folder_is_passed_over(self):
+        self.movie("d/a.avi")
+        os.mkfifo(os.path.join(self.dir, "d", "y.avi"))
+        code, out, err = run("--json", os.path.join(self.dir, "d"))
+        self.assertEqual((code, err), (0, ""))
+        self.assertEqual([os.path.basename(o["SourceFile"]) for o in json.loads(out)], ["a.avi"])
+
+    def test_a_named_pipe_socket_or_device_gets_its_reason(self):
+        pipe = os.path.join(self.dir, "pipe.avi")
+        os.mkfifo(pipe)
+        sock_path = os.path.join(self.dir, "sock.avi")
+        sock = socket.socket(socket.AF_UNIX)
+        sock.bind(sock_path)
+        try:
+            code, out, err = run("--json", pipe, sock_path, "/dev/null", self.movie("a.avi"))
+        finally:
+            sock.close()
+        self.assertEqual(code, 1)
+        errors = [o.get("Error") for o in json.loads(out)]
+        self.assertEqual(errors, ["is a pipe, not a file", "is a socket, not a file",
+                                  "is a device, not a file", None])
+        self.assertIn("avimemo: /dev/null: is a device, not a file\n", err)
+        self.assertIn("avimemo: 3 files could not be read\n", err)
+
+
+# A sanitizer's runtime needs file handles of its own, and a process with one
+# to spare leaves it none.
+TIGHT_HANDLES = unittest.skipIf(SANITIZED, "too few file handles for a sanitizer's runtime")
+
+
+class Summary(Batch):
+    @TIGHT_HANDLES
+    def test_folders_that_cannot_be_read_are_counted_apart(self):
+        self.movie("d/m000.avi")
+        self.movie("d/s/x.avi")
+        named = self.movie("a.avi")
+        # One handle beside standard input, output, error: the walk holds it
+        # in d, so neither d's file nor its subfolder can be opened there.
+        code, out, err = run("--json", "-r", os.path.join(self.dir, "d"), named, limits="-n 4")
+        self.assertEqual(code, 1)
+        self.assertEqual([(os.path.relpath(o["SourceFile"], self.dir), o.get("Error"))
+                          for o in json.loads(out)],
+                         [("d/m000.avi", "too many open files"),
+                          ("d/s", "folder cannot be read (too many open files)"), ("a.avi", None)])
+        self.assertTrue(err.endswith("avimemo: 1 file could not be read\n"
+                                     "avimemo: 1 folder could not be read\n"), err)
+
+
+@unittest.skipUnless(shutil.which("tmux") and sys.platform.startswith("linux"),
+                     "needs tmux (scripts/setup.sh installs it)")
+class ProgressInTmux(Batch):
+    """The line in a 30-column terminal, resized to 20, and Ctrl-C."""
+
+    def setUp(self):
+        super().setUp()
+        self.tmux = ["tmux", "-L", "avimemo-test-%d" % os.getpid(), "-f", "/dev/null"]
+
+    def tearDown(self):
+        subprocess.run(self.tmux + ["kill-server"], stderr=subprocess.DEVNULL)
+
+    def screen(self):
+        p = subprocess.run(self.tmux + ["capture-pane", "-p", "-t", "t"], stdout=subprocess.PIPE,
+                           check=True)
+        return p.stdout.decode("utf-8").rstrip("\n").split("\n")
+
+    def wait_for(self, pattern):
+        deadline = time.monotonic() + 20
+        while time.monotonic() < deadline:
+            rows = self.screen()
+            if any(re.search(pattern, r) for r in rows):
+                return rows
+            time.sleep(0.1)
+        self.fail("no %r on the screen:\n%s" % (pattern, "\n".join(self.screen())))
+
+    def start_held_batch(self):
+        """120 movies and a held one in a 30-column session: the line stays."""
+        folder = os.path.join(self.dir, "d")
+        self.movies("d", 120)
+        hold = Hold(self.movie("d/zz_held.avi"))
+        self.addCleanup(hold.release)
+        script = 'trap "echo INT" INT; "$0" -j 1 "$1" >/dev/null; echo "EXIT=$?"; sleep 600'
+        env = [a for name, value in hold.env.items() for a in ("-e", "%s=%s" % (name, value))]
+        subprocess.run(self.tmux + ["new-session", "-d", "-s", "t", "-x", "30", "-y", "8", *env,
+                                    "bash", "-c", script, TOOL, folder], check=True)
+        rows = self.wait_for(r"120/121 files, \d+ files/s")
+        # One row, within the width: no ladder of wrapped lines.
+        self.assertEqual(len([r for r in rows if "files" in r]), 1, rows)
+        self.assertRegex(rows[0], r"^120/121 files, \d+ files/s$")
+        return hold
+
+    def test_the_line_fits_follows_the_width_and_goes_on_ctrl_c(self):
+        self.start_held_batch()
+        subprocess.run(self.tmux + ["resize-window", "-t", "t", "-x", "20"], check=True)
+        rows = self.wait_for(r"^120/121 files$")
+        self.assertEqual(sum("files" in r for r in rows), 1)
+        subprocess.run(self.tmux + ["send-keys", "-t", "t", "C-c"], check=True)
+        rows = self.wait_for(r"^EXIT=\d+$")
+        self.assertIn("EXIT=130", rows, "the tool ends by the signal")
+        self.assertFalse([r for r in rows if "files" in r], "the line is removed")
+
+    def test_the_line_goes_at_the_end(self):
+        self.start_held_batch().release()
+        rows = self.wait_for(r"^EXIT=\d+$")
+        self.assertEqual(rows[0], "EXIT=0")
+
+
+@unittest.skipIf(SANITIZED, "address space limits do not suit a sanitizer build")
+class Threads(Batch):
+    def test_where_threads_cannot_start_the_batch_runs_on_those_it_got(self):
+        paths = self.movies("d", 100)
+        want = run("--json", "-j", "4", os.path.join(self.dir, "d"))
+        # Limits under which some of 64 threads start, or none at all.
+        for limit in ("-v 200000", "-v 60000", "-v 20000"):
+            with self.subTest(limit=limit):
+                code, out, err = run("--json", "-j", "64", os.path.join(self.dir, "d"),
+                                     limits=limit)
+                self.assertEqual((code, out), want[:2], err)
+                self.assertRegex(err, r"^(avimemo: read with \d+ of 64 jobs: no more threads "
+                                      r"could be started \([^)]+\)\n)?$")
+        self.assertEqual(len(json.loads(want[1])), len(paths))
+
+    @unittest.skipUnless(os.geteuid() != 0, "the process limit does not hold for root")
+    def test_a_process_limit(self):
+        self.movies("d", 100)
+        want = run("--json", "-j", "4", os.path.join(self.dir, "d"))
+        code, out, err = run("--json", "-j", "64", os.path.join(self.dir, "d"), limits="-u 30")
+        self.assertEqual((code, out), want[:2], err)
+
+
+class Limits(Batch):
+    def test_a_tree_deeper_than_path_max_loses_nothing(self):
+        # 3,000 levels of "d", a movie every 100 levels: paths up to 6,000 bytes.
+        levels, every = 3000, 100
+        fd = os.open(self.dir, os.O_RDONLY | os.O_DIRECTORY)
+        try:
+            for level in range(1, levels + 1):
+                os.mkdir("d", dir_fd=fd)
+                below = os.open("d", os.O_RDONLY | os.O_DIRECTORY, dir_fd=fd)
+                os.close(fd)
+                fd = below
+                if level % every == 0:
+                    f = os.open("m%04d.avi" % level, os.O_WRONLY | os.O_CREAT, 0o644, dir_fd=fd)
+                    os.write(f, MOVIES["full_%04d" % (level // every)])
+                    os.close(f)
+        finally:
+            os.close(fd)
+        try:
+            code, out, err = run("--json", "-r", os.path.join(self.dir, "d"))
+            self.assertEqual((code, err), (0, ""))
+            objs = json.loads(out)
+            # "d" sorts before "m...": the deepest movie comes first.
+            self.assertEqual([os.path.basename(o["SourceFile"]) for o in objs],
+                             ["m%04d.avi" % level for level in range(levels, 0, -every)])
+            self.assertGreater(len(objs[0]["SourceFile"]), 4096)
+            self.assertEqual([o["Artist"] for o in objs],
+                             ["Ada %d" % k for k in range(levels // every, 0, -1)])
+        finally:
+            # Deeper than the recursion of Python's own rmtree goes.
+            subprocess.run(["rm", "-rf", os.path.join(self.dir, "d")], check=True)
+
+    def test_too_few_file_handles_are_waited_for(self):
+        paths = self.movies("d", 40)
+        folder = os.path.join(self.dir, "d")
+        want = run("--json", folder)
+        self.assertEqual(want[0], 0)
+        # 8 handles leave room for a few readers beside the walk.
+        for limit, args in (("-n 8", [folder]), ("-n 8", ["-r", folder])):
+            with self.subTest(limit=limit, args=args[:2]):
+                code, out, err = run("--json", "-j", "16", *args, limits=limit)
+                self.assertEqual((code, out), want[:2], err)
+                self.assertRegex(err, r"^avimemo: \d+ file handles? left: reading \d+ files? at "
+                                      r"a time, not 16\n$")
+
+    @TIGHT_HANDLES
+    def test_one_file_handle_is_enough_for_a_folder(self):
+        # The folder's handle is closed before its files are read.
+        paths = self.movies("d", 40)
+        folder = os.path.join(self.dir, "d")
+        want = run("--json", folder)
+        for args in ([folder], paths):
+            with self.subTest(args=args[:1]):
+                code, out, err = run("--json", "-j", "16", *args, limits="-n 4")
+                self.assertEqual((code, out), want[:2], err)
+                self.assertIn("avimemo: 1 file handle left: reading 1 file at a time, not 16\n", err)
+
+
+def main():
+    global TOOL, HOLD_OPEN
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--tool", required=True)
+    parser.add_argument("--dump-fixtures", required=True)
+    parser.add_argument("--hold-open", required=True)
+    args, rest = parser.parse_known_args()
+    TOOL, HOLD_OPEN = os.path.abspath(args.tool), os.path.abspath(args.hold_open)
+    MOVIES.update(m.load(os.path.abspath(args.dump_fixtures)))
+    unittest.main(argv=[sys.argv[0], *rest], verbosity=2)
+
+
+if __name__ == "__main__":
+    main()

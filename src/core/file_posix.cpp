@@ -22,12 +22,23 @@ CFile::~CFile() { CFile::Close(); }
 // so that Seek costs no system call: a walk passes over most chunks with a
 // seek and reads only a few bytes after each.  Its length, asked by the
 // payload checks, is taken at the same time.
+//
+// Without blocking, the open of a regular file that another program holds
+// a write lease on (a file server does, for its clients) fails at once
+// instead of waiting for the lease to be given up; only such a file is
+// opened once more, waiting as any reader would.
 int CFile::Open(const char* path, unsigned /*flags*/) {
   if (fd_ >= 0 || path == nullptr) return 0;
   int fd;
   do {
     fd = ::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   } while (fd < 0 && errno == EINTR);
+  struct stat named;
+  if (fd < 0 && errno == EWOULDBLOCK && ::stat(path, &named) == 0 && S_ISREG(named.st_mode)) {
+    do {
+      fd = ::open(path, O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    } while (fd < 0 && errno == EINTR);
+  }
   if (fd < 0) return 0;
   struct stat st;
   const int flags = ::fcntl(fd, F_GETFL);

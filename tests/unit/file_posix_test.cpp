@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/socket.h>
@@ -170,6 +171,42 @@ TEST(FilePosix, WhatIsNotARegularFileIsRefusedAtOnce) {
   ::close(sock);
   std::filesystem::remove(fifo);
   std::filesystem::remove(socketPath);
+}
+
+// Another process holds a write lease on the movie and gives it up when a
+// reader comes: the open waits for that, as a blocking open would, instead
+// of failing because it was made without blocking.
+TEST(FilePosix, AFileUnderAWriteLeaseOpensOnceTheLeaseIsGivenUp) {
+  TempFile temp(kTen);
+  int ready[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  const pid_t holder = ::fork();
+  ASSERT_GE(holder, 0);
+  if (holder == 0) {
+    ::close(ready[0]);
+    static int leased = -1;
+    ::signal(SIGIO, [](int) { ::fcntl(leased, F_SETLEASE, F_UNLCK); });
+    leased = ::open(temp.c_str(), O_RDWR);
+    const char ok = leased >= 0 && ::fcntl(leased, F_SETLEASE, F_WRLCK) == 0 ? 'y' : 'n';
+    if (::write(ready[1], &ok, 1) != 1) ::_exit(2);
+    ::sleep(30);  // until the lease is broken or the test gives up
+    ::_exit(0);
+  }
+  ::close(ready[1]);
+  char ok = 'n';
+  const bool told = ::read(ready[0], &ok, 1) == 1;
+  ::close(ready[0]);
+  if (!told || ok != 'y') {
+    ::kill(holder, SIGKILL);
+    ::waitpid(holder, nullptr, 0);
+    GTEST_SKIP() << "this file system gives no write leases";
+  }
+  CFile file;
+  const int opened = file.Open(temp.c_str(), 0);
+  ::kill(holder, SIGKILL);
+  ::waitpid(holder, nullptr, 0);
+  ASSERT_TRUE(opened);
+  EXPECT_EQ(ReadString(file, 10), "0123456789");
 }
 
 TEST(FilePosix, OpenFailsOnAMissingFileAndOnAnOpenObject) {

@@ -2,9 +2,9 @@
 // and every item as one item walk per item would read it, the way the tool
 // shows a memo.
 //
-// It takes two walks, each opening the file once: one for the root (which
-// remembers where the memo sub-chunk lies) and one that goes straight there
-// and reads every item in one pass (memo/item_listing.h).
+// It takes two walks, each opening the file (the source's) once: one for the
+// root (which remembers where the memo sub-chunk lies) and one that goes
+// straight there and reads every item in one pass (memo/item_listing.h).
 #pragma once
 
 #include <cstdint>
@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "api/avimemo.h"
+#include "api/movie_source.h"
 #include "core/movie_path.h"
 #include "core/status.h"
 #include "memo/item_listing.h"
@@ -47,5 +48,8 @@ struct MemoListing {
 // (only while the root declares items); the items are then those read
 // before the failure.
 Status ListMemo(const MoviePath& path, MemoListing& listing);
+
+// The same over a movie source (movie_source.h).
+Status ListMemo(const MovieSource& source, MemoListing& listing);
 
 }  // namespace avimemo

@@ -14,9 +14,14 @@ bool IsZero(const MemoItemEntry& entry) { return entry.primary == 0 && entry.sec
 }  // namespace
 
 int32_t ReadMemo(const std::string& path, MemoScratch& scratch, MovieInfo& movie) {
+  const NativePath native(path);
+  return ReadMemo(avimemo::MovieSource{native.Movie()}, scratch, movie);
+}
+
+int32_t ReadMemo(const avimemo::MovieSource& source, MemoScratch& scratch, MovieInfo& movie) {
   const avimemo::MemoListing& listing = scratch.listing;
   // What was read before a walk failed is kept, with its status.
-  const int32_t st = avimemo::ListMemo(NativePath(path).Movie(), scratch.listing);
+  const int32_t st = avimemo::ListMemo(source, scratch.listing);
   if (!listing.hasRoot) return st;
   movie.hasMemo = true;
   Memo& memo = movie.memo;

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "buffered_movie.h"
 #include "memo_chains.h"
 #include "native_path.h"
 
@@ -14,8 +15,12 @@ bool IsZero(const MemoItemEntry& entry) { return entry.primary == 0 && entry.sec
 }  // namespace
 
 int32_t ReadMemo(const std::string& path, MemoScratch& scratch, MovieInfo& movie) {
+  // Its two walks on one open, as the tool's reading of a movie makes them.
   const NativePath native(path);
-  return ReadMemo(avimemo::MovieSource{native.Movie()}, scratch, movie);
+  BufferedMovie held;
+  held.Open(native.Movie());
+  MovieFile file(held);
+  return ReadMemo(avimemo::MovieSource{native.Movie(), &file}, scratch, movie);
 }
 
 int32_t ReadMemo(const avimemo::MovieSource& source, MemoScratch& scratch, MovieInfo& movie) {

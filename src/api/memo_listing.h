@@ -15,6 +15,7 @@
 #include "api/movie_source.h"
 #include "core/movie_path.h"
 #include "core/status.h"
+#include "core/zeroed_array.h"
 #include "memo/item_listing.h"
 
 namespace avimemo {
@@ -35,12 +36,12 @@ struct MemoListing {
   // text whose read failed.
   std::string text1, text2;
   // entries[0 .. itemCount): what the root walk wrote, zeros where it wrote none.
-  std::vector<MemoItemEntry> entries;
+  ZeroedArray<MemoItemEntry> entries;
   ItemListing items;  // items 1 .. itemCount, up to the first the memo lacks
 
   // What the previous root walk may have written, cleared before the next.
   uint16_t entriesWritten = 0;
-  std::vector<uint8_t> text1Buffer, text2Buffer;
+  ZeroedArray<uint8_t> text1Buffer, text2Buffer;
 };
 
 // Lists the memo of path (narrow or wide, as the exports take it) into

@@ -23,7 +23,7 @@ packages=(
   tmux                         # a terminal of a set width for the progress line's test
   python3
 )
-peer_packages=(mediainfo hyperfine)
+peer_packages=(mediainfo hyperfine libimage-exiftool-perl)
 
 usage() { sed -n '2,8s/^# \{0,1\}//p' "$0"; }
 

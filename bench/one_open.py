@@ -8,8 +8,8 @@ every read a system read), and against the peers.
 
 1. Builds the tool as it is into --build (Release, as bench/peers.py does)
    and the tool at --base (default: the commit before one open per movie)
-   from `git archive` into --build/base, so both figures come from one run
-   on one machine.
+   from `git archive` into --build plus "-base", so both figures come from
+   one run on one machine.
 2. Opens and reads of the movie per run, before and now, on the sample and
    on sparse movies of 1 MiB and 4 GiB grown from it (tests/cli/io_count.c,
    compiled here and preloaded).
@@ -38,7 +38,6 @@ import json
 import os
 import shutil
 import statistics
-import struct
 import subprocess
 import sys
 import tempfile
@@ -46,6 +45,9 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from peers import ROOT, build_batch, built, need, run_timed  # noqa: E402
+
+sys.path.insert(0, os.path.join(ROOT, "tests", "cli"))
+from movies import grown  # noqa: E402
 
 # main when the tool began to read each movie through one open.
 DEFAULT_BASE = "1f72188"
@@ -77,9 +79,20 @@ def spread(runs, unit=1.0, fmt="%.3f"):
     return (fmt + " / " + fmt) % (min(runs) * unit, statistics.median(runs) * unit)
 
 
+def build_now(build):
+    """The tool as it is, built (or brought up to date) Release into build."""
+    if not os.path.exists(os.path.join(build, "CMakeCache.txt")):
+        subprocess.run(["cmake", "-S", os.path.join(ROOT, "bench"), "-B", build,
+                        "-DCMAKE_BUILD_TYPE=Release"], check=True, stdout=subprocess.DEVNULL)
+    subprocess.run(["cmake", "--build", build, "--target", "make_bench_movies", "avimemo_cli",
+                    "-j", str(os.cpu_count() or 1)], check=True, stdout=subprocess.DEVNULL)
+    return built(build, ["avimemo", "make_bench_movies"])
+
+
 def build_base(build, base):
-    """The tool at commit base, built Release into build/base."""
-    tree = os.path.join(build, "base")
+    """The tool at commit base, built Release into build-base (beside build,
+    not in it: the tree of build is searched for the tool)."""
+    tree = build.rstrip(os.sep) + "-base"
     tool = os.path.join(tree, "build", "avimemo", "tools", "cli", "avimemo")
     stamp = os.path.join(tree, "commit")
     if os.path.exists(tool) and open(stamp).read() == base:
@@ -97,23 +110,6 @@ def build_base(build, base):
     with open(stamp, "w") as f:
         f.write(base)
     return tool
-
-
-def grown(sample, path, size):
-    """The sample with its "movi" list grown to make a file of size bytes,
-    the frames a hole (as tests/cli/test_io.py grows it)."""
-    at = 12
-    while True:
-        n = struct.unpack_from("<I", sample, at + 4)[0]
-        if sample[at:at + 4] == b"LIST" and sample[at + 8:at + 12] == b"movi":
-            break
-        at += 8 + n + (n & 1)
-    before, after = sample[:at], sample[at + 8 + n + (n & 1):]
-    with open(path, "wb") as f:
-        f.write(b"RIFF" + struct.pack("<I", size - 8) + before[8:])
-        f.write(b"LIST" + struct.pack("<I", size - at - 8 - len(after)) + b"movi")
-        f.seek(size - len(after))
-        f.write(after)
 
 
 def io_counts(tool, counter, movie):
@@ -151,7 +147,7 @@ def main():
                     help="seconds a command may take over one folder before it is scaled")
     args = ap.parse_args()
 
-    now, make_movies = built(args.build, ["avimemo", "make_bench_movies"])
+    now, make_movies = build_now(args.build)
     before = build_base(args.build, args.base)
     os.makedirs(args.work, exist_ok=True)
     counter = os.path.join(args.build, "io_count.so")

@@ -6,8 +6,6 @@
  * around the tool's file layer is counted too. */
 #define _GNU_SOURCE
 #include <dlfcn.h>
-#include <fcntl.h>
-#include <stdarg.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -27,7 +25,7 @@ static int Matches(const char* path) {
   return n >= m && strcmp(path + n - m, tail) == 0;
 }
 
-static int Opened(const char* path, int fd) {
+static int AfterOpen(const char* path, int fd) {
   if (!Matches(path)) return fd;
   __atomic_add_fetch(&g_opens, 1, __ATOMIC_RELAXED);
   if (fd >= 0 && fd < MAX_FDS) __atomic_store_n(&g_counted[fd], 1, __ATOMIC_RELAXED);
@@ -39,34 +37,9 @@ static void Read(int fd) {
     __atomic_add_fetch(&g_reads, 1, __ATOMIC_RELAXED);
 }
 
-static mode_t Mode(int flags, va_list args) {
-  return (flags & (O_CREAT | O_TMPFILE)) ? (mode_t)va_arg(args, int) : 0;
-}
+static void BeforeOpen(const char* path) { (void)path; }
 
-#define COUNT_OPEN(name)                                           \
-  int name(const char* path, int flags, ...) {                     \
-    va_list args;                                                  \
-    va_start(args, flags);                                         \
-    const mode_t mode = Mode(flags, args);                         \
-    va_end(args);                                                  \
-    int (*next)(const char*, int, ...) = dlsym(RTLD_NEXT, #name);  \
-    return Opened(path, next(path, flags, mode));                  \
-  }
-
-#define COUNT_OPENAT(name)                                               \
-  int name(int folder, const char* path, int flags, ...) {               \
-    va_list args;                                                        \
-    va_start(args, flags);                                               \
-    const mode_t mode = Mode(flags, args);                               \
-    va_end(args);                                                        \
-    int (*next)(int, const char*, int, ...) = dlsym(RTLD_NEXT, #name);   \
-    return Opened(path, next(folder, path, flags, mode));                \
-  }
-
-COUNT_OPEN(open)
-COUNT_OPEN(open64)
-COUNT_OPENAT(openat)
-COUNT_OPENAT(openat64)
+#include "open_hooks.h"
 
 int close(int fd) {
   if (fd >= 0 && fd < MAX_FDS) __atomic_store_n(&g_counted[fd], 0, __ATOMIC_RELAXED);

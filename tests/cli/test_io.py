@@ -4,14 +4,11 @@ reads whatever the movie's size.  The io_count library (io_count.c),
 preloaded into the tool, counts the opens of the movies and the reads made
 on what those opens gave.
 
-    test_io.py --tool build/tools/cli/avimemo --io-count build/tests/cli/io_count.so
-               --dump-fixtures build/tests/dump_fixtures --source . [unittest arguments]
+    test_io.py --io-count build/tools/cli/io_count.so  ARGUMENTS OF test_cli.py
 """
 import argparse
 import json
 import os
-import shutil
-import struct
 import subprocess
 import sys
 import tempfile
@@ -19,9 +16,9 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import movies as m  # noqa: E402
+import test_cli as base  # noqa: E402
 
-TOOL = IO_COUNT = SOURCE = None
-MOVIES = {}  # name: bytes, from dump_fixtures --tool
+IO_COUNT = None
 
 
 def counted(*args, suffix=".avi"):
@@ -32,47 +29,21 @@ def counted(*args, suffix=".avi"):
         preload = [os.environ.get("LD_PRELOAD"), IO_COUNT]  # a sanitizer's runtime first
         env = {**os.environ, "LD_PRELOAD": ":".join(p for p in preload if p),
                "AVIMEMO_TEST_COUNT": suffix, "AVIMEMO_TEST_COUNT_OUT": out_file}
-        p = subprocess.run([TOOL, *args], stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+        p = subprocess.run([base.TOOL, *args], stdout=subprocess.PIPE, stderr=subprocess.PIPE,
                            env=env, timeout=300)
         with open(out_file) as f:
             opens, reads = (int(x) for x in f.read().split())
     return p.stdout.decode("utf-8"), opens, reads
 
 
-def sparse_copy(sample, path, size):
-    """The sample with its "movi" list grown so that the file is size bytes
-    long, the frames' bytes a hole: everything before "movi" and the index
-    after it as they are, nothing between written."""
-    at = 12
-    while True:
-        n = struct.unpack_from("<I", sample, at + 4)[0]
-        if sample[at:at + 4] == b"LIST" and sample[at + 8:at + 12] == b"movi":
-            break
-        at += 8 + n + (n & 1)
-    before, after = sample[:at], sample[at + 8 + n + (n & 1):]
-    with open(path, "wb") as f:
-        f.write(b"RIFF" + struct.pack("<I", size - 8) + before[8:])
-        f.write(b"LIST" + struct.pack("<I", size - at - 8 - len(after)) + b"movi")
-        f.seek(size - len(after))
-        f.write(after)
-
-
-class TempDirTest(unittest.TestCase):
-    def setUp(self):
-        self.dir = tempfile.mkdtemp()
-        self.addCleanup(shutil.rmtree, self.dir)
-
-
-class OneOpen(TempDirTest):
+class OneOpen(base.TempDirTest):
     def test_every_movie_is_opened_once_and_read_in_a_few_reads(self):
-        sample = os.path.join(SOURCE, "samples", "sample.avi")
+        sample = os.path.join(base.SOURCE, "samples", "sample.avi")
         # The memo's two walks, a memo cut short, a movie with parts after
         # its first RIFF, a movie of 65,535 declared items: one open each.
-        for name in ("camera", "memo_65535_items", "memo_cut_in_block", "opendml"):
-            m.write(os.path.join(self.dir, name + ".avi"), MOVIES[name])
-        # Each case: what the output must hold to show that the walks were made.
+        # Each case names what the output must hold to show the walks made.
         cases = [(["--json"], sample, '"Memo": {'), ([], sample, "Memo Item 2")] + [
-            (["--json"], os.path.join(self.dir, name + ".avi"), name + ".avi")
+            (["--json"], self.movie(name + ".avi", name), name + ".avi")
             for name in ("camera", "memo_65535_items", "memo_cut_in_block", "opendml")]
         for args, path, shown in cases:
             with self.subTest(args=args, movie=os.path.basename(path)):
@@ -83,22 +54,22 @@ class OneOpen(TempDirTest):
                 self.assertLessEqual(reads, 3)
 
     def test_csv_opens_each_movie_once_for_its_columns_and_once_to_read_it(self):
-        sample = os.path.join(SOURCE, "samples", "sample.avi")
+        sample = os.path.join(base.SOURCE, "samples", "sample.avi")
         out, opens, reads = counted("--csv", sample)
         self.assertIn("sample.avi", out)
         self.assertEqual(opens, 2)
         self.assertLessEqual(reads, 6)
 
     def test_a_movie_of_4_gib_costs_what_one_of_1_mib_costs(self):
-        with open(os.path.join(SOURCE, "samples", "sample.avi"), "rb") as f:
+        with open(os.path.join(base.SOURCE, "samples", "sample.avi"), "rb") as f:
             sample = f.read()
-        out, _, _ = counted("--json", os.path.join(SOURCE, "samples", "sample.avi"))
+        out, _, _ = counted("--json", os.path.join(base.SOURCE, "samples", "sample.avi"))
         [expected] = json.loads(out)
         del expected["SourceFile"]
         seen = {}
         for size in (1 << 20, 1 << 32):
             path = os.path.join(self.dir, "movie_%d.avi" % size)
-            sparse_copy(sample, path, size)
+            m.grown(sample, path, size)
             out, opens, reads = counted("--json", path)
             [movie] = json.loads(out)
             del movie["SourceFile"]
@@ -112,7 +83,7 @@ class OneOpen(TempDirTest):
 
     def test_a_batch_opens_each_movie_once(self):
         for k in range(40):
-            m.write(os.path.join(self.dir, "full_%04d.avi" % k), MOVIES["full_%04d" % k])
+            self.movie("full_%04d.avi" % k, "full_%04d" % k)
         for jobs in ("1", "4"):
             with self.subTest(jobs=jobs):
                 out, opens, reads = counted("--json", "-j", jobs, self.dir)
@@ -122,16 +93,12 @@ class OneOpen(TempDirTest):
 
 
 def main():
-    global TOOL, IO_COUNT, SOURCE
+    global IO_COUNT
     parser = argparse.ArgumentParser()
-    parser.add_argument("--tool", required=True)
     parser.add_argument("--io-count", required=True)
-    parser.add_argument("--dump-fixtures", required=True)
-    parser.add_argument("--source", required=True)
-    args, rest = parser.parse_known_args()
-    TOOL, IO_COUNT, SOURCE = (os.path.abspath(args.tool), os.path.abspath(args.io_count),
-                              os.path.abspath(args.source))
-    MOVIES.update(m.load(os.path.abspath(args.dump_fixtures)))
+    args, sys.argv[1:] = parser.parse_known_args()
+    IO_COUNT = os.path.abspath(args.io_count)
+    rest = base.configure()
     unittest.main(argv=[sys.argv[0], *rest], verbosity=2)
 
 

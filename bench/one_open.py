@@ -270,7 +270,7 @@ def main():
             per_movie.setdefault(name, med / count)
             note = "" if n == count else "  (timed on the first %d, scaled)" % n
             print("%-22s %20s %12.0f %9.1fx %9.1fx%s" % (
-                name, spread([r * factor for r in runs], 1, "%.2f"), count / med, med / best,
+                name, spread([r * factor for r in runs], 1, "%.3f"), count / med, med / best,
                 med / single, note))
 
 

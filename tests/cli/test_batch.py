@@ -178,8 +178,9 @@ class NotRegularFiles(Batch):
         self.assertIn("avimemo: 3 files could not be read\n", err)
 
 
-# A sanitizer's runtime needs file handles of its own, and a process with one
-# to spare leaves it none.
+# A sanitizer's runtime needs file handles of its own (its check of an object
+# of a type it has not met yet opens a pipe), and a process with one to
+# spare, or one whose every spare handle the batch takes, leaves it none.
 TIGHT_HANDLES = unittest.skipIf(SANITIZED, "too few file handles for a sanitizer's runtime")
 
 
@@ -313,6 +314,7 @@ class Limits(Batch):
             # Deeper than the recursion of Python's own rmtree goes.
             subprocess.run(["rm", "-rf", os.path.join(self.dir, "d")], check=True)
 
+    @TIGHT_HANDLES
     def test_too_few_file_handles_are_waited_for(self):
         paths = self.movies("d", 40)
         folder = os.path.join(self.dir, "d")

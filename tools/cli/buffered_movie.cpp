@@ -22,23 +22,29 @@ int LastOpenError() {
 
 }  // namespace
 
-bool BufferedMovie::Open(const avimemo::MoviePath& path) {
-  wideOpened_ = path.wide != nullptr;
-  if (wideOpened_)
+BufferedMovie::BufferedMovie(const avimemo::MoviePath& path) : widePath_(path.wide != nullptr) {
+  if (widePath_)
     wide_ = path.wide;
   else
     narrow_ = path.narrow != nullptr ? path.narrow : "";
-  if (!file_.Open(path, 0)) {
+}
+
+bool BufferedMovie::Names(const avimemo::MoviePath& path) const {
+  if (widePath_) return path.wide != nullptr && wide_ == path.wide;
+  return path.wide == nullptr && path.narrow != nullptr && narrow_ == path.narrow;
+}
+
+bool BufferedMovie::Open() {
+  if (openTried_) return file_.IsOpen();
+  openTried_ = true;
+  const bool opened = widePath_ ? file_.OpenWide(wide_.c_str(), 0) != 0
+                                : file_.Open(narrow_.c_str(), 0) != 0;
+  if (!opened) {
     openError_ = LastOpenError();
     return false;
   }
   length_ = file_.GetLength();
   return true;
-}
-
-bool BufferedMovie::OpenedAs(const avimemo::MoviePath& path) const {
-  if (wideOpened_) return path.wide != nullptr && wide_ == path.wide;
-  return path.narrow != nullptr && narrow_ == path.narrow;
 }
 
 // One read of the system (the library's file makes it one), at a position
@@ -110,7 +116,7 @@ uint32_t BufferedMovie::ReadAt(uint64_t at, uint8_t* out, uint32_t n) {
 }
 
 int MovieFile::Attach(const avimemo::MoviePath& path) {
-  if (open_ || !movie_.IsOpen() || !movie_.OpenedAs(path)) return 0;
+  if (open_ || !movie_.Names(path) || !movie_.Open()) return 0;
   open_ = true;
   position_ = 0;
   return 1;

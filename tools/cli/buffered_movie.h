@@ -11,8 +11,8 @@
 
 namespace avimemo_cli {
 
-// The movie, opened once by its path and closed once when the reading is
-// done.  The first block (the first 64 KiB, or the whole movie when it is
+// The movie, opened once by its path, when the first walk opens a file on
+// it, and closed once when the reading is done.  The first block (the first 64 KiB, or the whole movie when it is
 // shorter) is read by one system read when first asked for; the rest only
 // where a walk reaches, a smaller block at a time, the last few kept.
 class BufferedMovie {
@@ -21,18 +21,20 @@ class BufferedMovie {
   static constexpr uint32_t kLaterBlock = 16 * 1024;
   static constexpr size_t kLaterBlocksKept = 4;
 
-  BufferedMovie() = default;
+  explicit BufferedMovie(const avimemo::MoviePath& path);
   BufferedMovie(const BufferedMovie&) = delete;
   BufferedMovie& operator=(const BufferedMovie&) = delete;
 
+  // Whether path names this movie (the same narrow or wide string).
+  bool Names(const avimemo::MoviePath& path) const;
+
   // Opens the movie through the library's file layer (what a regular file
-  // is, a write lease, a wide path: all as the exports open it).  Returns
+  // is, a write lease, a wide path: all as the exports open it) the first
+  // time it is called; later calls give the first one's answer.  Returns
   // false on failure, with the system's reason in OpenError().
-  bool Open(const avimemo::MoviePath& path);
+  bool Open();
   bool IsOpen() const { return file_.IsOpen(); }
   int OpenError() const { return openError_; }
-  // Whether path is the one the movie was opened by.
-  bool OpenedAs(const avimemo::MoviePath& path) const;
 
   // The length the open found.
   uint64_t Length() const { return length_; }
@@ -41,8 +43,6 @@ class BufferedMovie {
   // where a read of the system came up short.  Nothing past the end is
   // asked of the system.
   uint32_t ReadAt(uint64_t at, uint8_t* out, uint32_t n);
-
-  void Close() { file_.Close(); }
 
  private:
   struct Block {
@@ -54,10 +54,11 @@ class BufferedMovie {
   uint32_t ReadFromFile(uint64_t at, uint8_t* out, uint32_t n);
 
   avimemo::CFile file_;
+  bool openTried_ = false;
   int openError_ = 0;
   std::string narrow_;
   std::basic_string<avimemo::WideChar> wide_;
-  bool wideOpened_ = false;
+  bool widePath_ = false;
   uint64_t length_ = 0;
   bool firstRead_ = false;
   Block first_;
@@ -65,13 +66,14 @@ class BufferedMovie {
   size_t nextReplaced_ = 0;
 };
 
-// A file object of the library's over a BufferedMovie, one for each walk
-// (the walker opens the file it is handed, and closes it when it is done or
-// as soon as a read fails).  An open of the movie's own path starts this
-// file at position 0 on the movie's bytes, without a system call; any other
-// path, or a movie that did not open, fails to open.  Close ends this file,
-// not the movie: like a second handle on an open file, it leaves the other
-// handles and the movie open.  Seeks and reads behave as the library's own
+// A file object of the library's over a BufferedMovie, opened by each walk
+// made on it (the walker opens the file it is handed, and closes it when it
+// is done or as soon as a read fails).  An open of the movie's own path
+// starts this file at position 0 on the movie's bytes; only the first open
+// of the movie costs a system call.  Any other path, or a movie that did
+// not open, fails to open.  Close ends this file's use of the movie, not
+// the movie: the next walk opens it again at no cost, and the movie is
+// closed when the BufferedMovie goes.  Seeks and reads behave as the library's own
 // file's do: a seek may pass the end, a read there delivers nothing.
 class MovieFile : public avimemo::CFile {
  public:

@@ -17,8 +17,7 @@ bool IsZero(const MemoItemEntry& entry) { return entry.primary == 0 && entry.sec
 int32_t ReadMemo(const std::string& path, MemoScratch& scratch, MovieInfo& movie) {
   // Its two walks on one open, as the tool's reading of a movie makes them.
   const NativePath native(path);
-  BufferedMovie held;
-  held.Open(native.Movie());
+  BufferedMovie held(native.Movie());
   MovieFile file(held);
   return ReadMemo(avimemo::MovieSource{native.Movie(), &file}, scratch, movie);
 }

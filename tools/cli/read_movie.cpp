@@ -207,14 +207,14 @@ MovieInfo ReadMovie(const std::string& path, MemoScratch& scratch) {
   movie.error = PathProblem(facts);
   if (!movie.error.empty()) return movie;
 
-  // The movie's one open; every walk below opens a file of its own on it
-  // (buffered_movie.h), and the movie is closed when the reading returns.
-  BufferedMovie held;
-  held.Open(native.Movie());
+  // The movie's one open, made by the check walk's open of its file; every
+  // walk opens a file of its own on it (buffered_movie.h), and the movie is
+  // closed when the reading returns.
+  BufferedMovie held(native.Movie());
   StrictFile file(held);
   CheckedValues checked;
   const int32_t checkStatus = CheckWalk(native, file, movie, checked);
-  const FileTrace& trace = file.Trace();
+  const FileTrace trace = file.Trace();
   movie.error = trace.opened ? HeaderProblem(trace, facts) : OpenFailure(facts, trace.openError);
   if (!movie.error.empty()) {
     movie.hasDate = movie.hasArtist = false;

@@ -12,9 +12,10 @@
 namespace avimemo_cli {
 
 // The movie, opened once by its path, when the first walk opens a file on
-// it, and closed once when the reading is done.  The first block (the first 64 KiB, or the whole movie when it is
-// shorter) is read by one system read when first asked for; the rest only
-// where a walk reaches, a smaller block at a time, the last few kept.
+// it, and closed once when the reading is done.  The first block (the first
+// 64 KiB, or the whole movie when it is shorter) is read by one system read
+// when first asked for; the rest only where a walk reaches, a smaller block
+// at a time, the last few kept.
 class BufferedMovie {
  public:
   static constexpr uint32_t kFirstBlock = 64 * 1024;

@@ -29,6 +29,7 @@ class ReportFormat {
 
 std::unique_ptr<ReportFormat> MakeTextFormat(const FormatOptions& options);
 std::unique_ptr<ReportFormat> MakeJsonFormat(const FormatOptions& options);
+std::unique_ptr<ReportFormat> MakeJsonLinesFormat(const FormatOptions& options);
 std::unique_ptr<ReportFormat> MakeCsvFormat(const FormatOptions& options);
 
 }  // namespace avimemo_cli

@@ -258,6 +258,36 @@ class ProgressInTmux(Batch):
         rows = self.wait_for(r"^EXIT=\d+$")
         self.assertEqual(rows[0], "EXIT=0")
 
+    def start_held_list(self, pipe):
+        """The batch of start_held_batch, its paths in a list file, or on a
+        pipe (-@ -)."""
+        paths = self.movies("d", 120)
+        hold = Hold(self.movie("d/zz_held.avi"))
+        self.addCleanup(hold.release)
+        listed = os.path.join(self.dir, "list.txt")
+        with open(listed, "w") as f:
+            f.write("".join(p + "\n" for p in paths + [self.dir + "/d/zz_held.avi"]))
+        tool = 'cat "$1" | "$0" -j 1 -@ -' if pipe else '"$0" -j 1 -@ "$1"'
+        script = tool + ' >/dev/null; echo "EXIT=$?"; sleep 600'
+        env = [a for name, value in hold.env.items() for a in ("-e", "%s=%s" % (name, value))]
+        subprocess.run(self.tmux + ["new-session", "-d", "-s", "t", "-x", "30", "-y", "8", *env,
+                                    "bash", "-c", script, TOOL, listed], check=True)
+        return hold
+
+    def test_a_list_file_is_counted_for_the_total(self):
+        hold = self.start_held_list(pipe=False)
+        rows = self.wait_for(r"120/121 files, \d+ files/s")
+        self.assertRegex(rows[0], r"^120/121 files, \d+ files/s$")
+        hold.release()
+        self.assertEqual(self.wait_for(r"^EXIT=\d+$")[0], "EXIT=0")
+
+    def test_a_list_on_a_pipe_is_read_once_and_the_line_has_no_total(self):
+        hold = self.start_held_list(pipe=True)
+        rows = self.wait_for(r"120 files, \d+ files/s")
+        self.assertRegex(rows[0], r"^120 files, \d+ files/s$")
+        hold.release()
+        self.assertEqual(self.wait_for(r"^EXIT=\d+$")[0], "EXIT=0")
+
 
 @unittest.skipIf(SANITIZED, "address space limits do not suit a sanitizer build")
 class Threads(Batch):

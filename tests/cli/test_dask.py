@@ -6,9 +6,8 @@ scheduler given by address.  Run by the Python of the example's virtual
 environment (scripts/setup.sh makes it), which sees Debian's Dask.
 
     VENV/bin/python test_dask.py --tool build/tools/cli/avimemo
-        --dump-fixtures build/tests/dump_fixtures --source .
+        --library build/libavimemo.so --dump-fixtures build/tests/dump_fixtures --source .
 """
-import argparse
 import json
 import os
 import re
@@ -19,9 +18,9 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import movies as m  # noqa: E402
+import test_cli as base  # noqa: E402
 
-TOOL = EXAMPLE = None
-MOVIES = {}
+MOVIES = base.MOVIES
 
 
 class Catalogue(unittest.TestCase):
@@ -40,7 +39,7 @@ class Catalogue(unittest.TestCase):
             m.write(os.path.join(cls.folder, name), MOVIES[movie])
         m.write(os.path.join(cls.folder, "text.avi"), b"not a movie")
         m.write(os.path.join(cls.folder, "cut.avi"), MOVIES["full_0006"][:-40])
-        p = subprocess.run([TOOL, "--json", "-r", cls.folder], stdout=subprocess.PIPE,
+        p = subprocess.run([base.TOOL, "--json", "-r", cls.folder], stdout=subprocess.PIPE,
                            stderr=subprocess.DEVNULL, timeout=120)
         cls.expected = json.loads(p.stdout)
         assert len(cls.expected) == 39, len(cls.expected)
@@ -50,7 +49,7 @@ class Catalogue(unittest.TestCase):
         cls._tmp.cleanup()
 
     def catalogue(self, *args):
-        p = subprocess.run([sys.executable, EXAMPLE, "--tool", TOOL, *args, self.folder],
+        p = subprocess.run([sys.executable, example(), "--tool", base.TOOL, *args, self.folder],
                            stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=240)
         err = p.stderr.decode("utf-8")
         self.assertEqual(p.returncode, 1, err)  # text.avi cannot be read
@@ -81,18 +80,9 @@ class Catalogue(unittest.TestCase):
         self.assertTrue(set(summary.group(4).split()) <= ours)
 
 
-def main():
-    global TOOL, EXAMPLE
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--tool", required=True)
-    parser.add_argument("--dump-fixtures", required=True)
-    parser.add_argument("--source", required=True)
-    args, rest = parser.parse_known_args()
-    TOOL = os.path.abspath(args.tool)
-    EXAMPLE = os.path.join(os.path.abspath(args.source), "examples", "dask_catalogue.py")
-    MOVIES.update(m.load(os.path.abspath(args.dump_fixtures)))
-    unittest.main(argv=[sys.argv[0], *rest], verbosity=2)
+def example():
+    return os.path.join(base.SOURCE, "examples", "dask_catalogue.py")
 
 
 if __name__ == "__main__":
-    main()
+    base.main()

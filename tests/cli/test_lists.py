@@ -88,6 +88,9 @@ class Lists(base.TempDirTest):
         self.assertEqual(len(rows), 1 + len(paths))
         self.assertEqual(sum(r.startswith("SourceFile,") for r in rows), 1)
         self.assertEqual(csv_text, run("--csv", *paths)[1])
+        # A list on standard input is read whole for the walk that counts the
+        # Field columns, and still read by the batch.
+        self.assertEqual(run("--csv", "-0", "-@", "-", stdin=nul_list), (0, csv_text, ""))
 
     def test_paths_of_lists_come_where_the_lists_stand(self):
         for k in range(6):

@@ -49,4 +49,10 @@ Status ReadPayloadHead(CFile& file, const ChunkHead& head, uint8_t* out, uint32_
   return st;
 }
 
+Status ListType(CFile& file, const ChunkHead& head, uint8_t (&type)[4]) {
+  for (uint8_t& b : type) b = 0;
+  if (!TagIs(head.tag, "LIST") || head.end - head.payload < 4) return ST_OK;
+  return ReadAt(file, head.payload, type, 4);
+}
+
 }  // namespace avimemo

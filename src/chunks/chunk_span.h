@@ -38,4 +38,31 @@ Status NextChunkAt(CFile& file, const ChunkHead& head, uint64_t end, uint64_t& n
 Status ReadPayloadHead(CFile& file, const ChunkHead& head, uint8_t* out, uint32_t cap,
                        uint32_t* got);
 
+// The type of head when it is a "LIST" that holds one; else type stays
+// all zero, which no list type is.
+Status ListType(CFile& file, const ChunkHead& head, uint8_t (&type)[4]);
+
+// Hands each chunk between from and end to visit(head, stop), in file
+// order, passing over pad bytes; ends at end, when visit sets stop, or at
+// the first failure, whose status it returns.
+template <typename Visit>
+Status ForEachChunk(CFile& file, uint64_t from, uint64_t end, Visit visit) {
+  uint64_t at = from;
+  bool stop = false;
+  while (!stop && at < end && end - at >= 8) {
+    ChunkHead head;
+    Status st = ReadChunkHead(file, at, end, head);
+    if (st == ST_OK) st = visit(head, stop);
+    if (st == ST_OK && !stop) st = NextChunkAt(file, head, end, at);
+    if (st != ST_OK) return st;
+  }
+  return ST_OK;
+}
+
+// The same over the sub-chunks of the list head, after its type.
+template <typename Visit>
+Status ForEachSubChunk(CFile& file, const ChunkHead& list, Visit visit) {
+  return ForEachChunk(file, list.payload + 4, list.end, visit);
+}
+
 }  // namespace avimemo

@@ -24,24 +24,16 @@ Status WalkFirstRiff(CFile& file, MovieFacts& out) {
   // A body that the file does not hold to its end is read as far as it goes.
   const uint64_t declaredEnd = 8 + static_cast<uint64_t>(ReadLE32(header + 4));
   const uint64_t end = declaredEnd < length ? declaredEnd : length;
-  uint64_t at = sizeof header;
-  while (at < end && end - at >= 8 && !(out.hasHeaderList && out.hasInfo)) {
-    ChunkHead head;
-    Status st = ReadChunkHead(file, at, end, head);
-    if (st != ST_OK) return st;
-    if (TagIs(head.tag, "LIST") && head.end - head.payload >= 4) {
-      uint8_t type[4];
-      st = ReadAt(file, head.payload, type, 4);
-      if (st == ST_OK && TagIs(type, "hdrl") && !out.hasHeaderList)
-        st = ReadStreamHeaders(file, head, out);
-      else if (st == ST_OK && TagIs(type, "INFO") && !out.hasInfo)
-        st = ReadInfoTags(file, head, out);
-    }
-    if (st != ST_OK) return st;
-    st = NextChunkAt(file, head, end, at);
-    if (st != ST_OK) return st;
-  }
-  return ST_OK;
+  return ForEachChunk(file, sizeof header, end, [&](const ChunkHead& head, bool& stop) {
+    uint8_t type[4];
+    Status st = ListType(file, head, type);
+    if (st == ST_OK && TagIs(type, "hdrl") && !out.hasHeaderList)
+      st = ReadStreamHeaders(file, head, out);
+    else if (st == ST_OK && TagIs(type, "INFO") && !out.hasInfo)
+      st = ReadInfoTags(file, head, out);
+    stop = out.hasHeaderList && out.hasInfo;
+    return st;
+  });
 }
 
 }  // namespace

@@ -83,22 +83,18 @@ void TakeAudio(const StreamList& s, MovieFacts& out) {
 
 Status ReadStreamList(CFile& file, const ChunkHead& list, MovieFacts& out) {
   StreamList s;
-  uint64_t at = list.payload + 4;
-  while (at < list.end && list.end - at >= 8) {
-    ChunkHead head;
-    Status st = ReadChunkHead(file, at, list.end, head);
-    if (st != ST_OK) return st;
+  const Status st = ForEachSubChunk(file, list, [&](const ChunkHead& head, bool&) {
     if (TagIs(head.tag, "strh") && !s.hasHeader) {
       s.hasHeader = true;
-      st = ReadHead(file, head, s.header);
-    } else if (TagIs(head.tag, "strf") && !s.hasFormat) {
-      s.hasFormat = true;
-      st = ReadHead(file, head, s.format);
+      return ReadHead(file, head, s.header);
     }
-    if (st != ST_OK) return st;
-    st = NextChunkAt(file, head, list.end, at);
-    if (st != ST_OK) return st;
-  }
+    if (TagIs(head.tag, "strf") && !s.hasFormat) {
+      s.hasFormat = true;
+      return ReadHead(file, head, s.format);
+    }
+    return ST_OK;
+  });
+  if (st != ST_OK) return st;
   // A list without a stream header, or one too short to say its type, is
   // no stream anyone can name.
   if (!s.hasHeader || !s.header.Has(0, 4)) return ST_OK;
@@ -109,49 +105,33 @@ Status ReadStreamList(CFile& file, const ChunkHead& list, MovieFacts& out) {
 
 // OpenDML's "LIST odml": its "dmlh" starts with the movie's total frames.
 Status ReadOdmlList(CFile& file, const ChunkHead& list, MovieFacts& out) {
-  uint64_t at = list.payload + 4;
-  while (at < list.end && list.end - at >= 8) {
-    ChunkHead head;
-    Status st = ReadChunkHead(file, at, list.end, head);
-    if (st != ST_OK) return st;
-    if (TagIs(head.tag, "dmlh")) {
-      HeadBytes h;
-      st = ReadHead(file, head, h);
-      if (st == ST_OK && h.Has(0, 4)) {
-        out.hasOdmlFrames = true;
-        out.odmlFrames = ReadLE32(h.b);
-      }
-      return st;
+  return ForEachSubChunk(file, list, [&](const ChunkHead& head, bool& stop) {
+    if (!TagIs(head.tag, "dmlh")) return ST_OK;
+    stop = true;
+    HeadBytes h;
+    const Status st = ReadHead(file, head, h);
+    if (st == ST_OK && h.Has(0, 4)) {
+      out.hasOdmlFrames = true;
+      out.odmlFrames = ReadLE32(h.b);
     }
-    st = NextChunkAt(file, head, list.end, at);
-    if (st != ST_OK) return st;
-  }
-  return ST_OK;
+    return st;
+  });
 }
 
 }  // namespace
 
 Status ReadStreamHeaders(CFile& file, const ChunkHead& hdrl, MovieFacts& out) {
   out.hasHeaderList = true;
-  uint64_t at = hdrl.payload + 4;
-  while (at < hdrl.end && hdrl.end - at >= 8) {
-    ChunkHead head;
-    Status st = ReadChunkHead(file, at, hdrl.end, head);
+  return ForEachSubChunk(file, hdrl, [&](const ChunkHead& head, bool&) {
+    if (TagIs(head.tag, "avih") && !out.hasMainHeader) return ReadMainHeader(file, head, out);
+    uint8_t type[4];
+    const Status st = ListType(file, head, type);
     if (st != ST_OK) return st;
-    if (TagIs(head.tag, "avih") && !out.hasMainHeader) {
-      st = ReadMainHeader(file, head, out);
-    } else if (TagIs(head.tag, "LIST") && head.end - head.payload >= 4) {
-      uint8_t type[4];
-      st = ReadAt(file, head.payload, type, 4);
-      if (st == ST_OK && TagIs(type, "strl")) st = ReadStreamList(file, head, out);
-      else if (st == ST_OK && TagIs(type, "odml")) st = ReadOdmlList(file, head, out);
-      else if (st == ST_OK && TagIs(type, "INFO") && !out.hasInfo) st = ReadInfoTags(file, head, out);
-    }
-    if (st != ST_OK) return st;
-    st = NextChunkAt(file, head, hdrl.end, at);
-    if (st != ST_OK) return st;
-  }
-  return ST_OK;
+    if (TagIs(type, "strl")) return ReadStreamList(file, head, out);
+    if (TagIs(type, "odml")) return ReadOdmlList(file, head, out);
+    if (TagIs(type, "INFO") && !out.hasInfo) return ReadInfoTags(file, head, out);
+    return ST_OK;
+  });
 }
 
 }  // namespace avimemo

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "avimemo.h"
+#include "gps_position.h"
 #include "utf8.h"
 
 namespace avimemo_cli {
@@ -38,14 +39,7 @@ std::vector<std::string> ChainFields(const Memo& memo) {
   return fields;
 }
 
-std::string SixDecimals(double value) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.6f", value);
-  std::string s = buf;
-  while (!s.empty() && s.back() == '0') s.pop_back();
-  if (!s.empty() && s.back() == '.') s.pop_back();
-  return s;
-}
+std::string SixDecimals(double value) { return FormatDecimal(value, 6); }
 
 std::string FourCcText(const uint8_t (&fourcc)[4]) {
   bool printable = true;

@@ -69,10 +69,12 @@ struct MovieFacts {
 };
 
 // Reads the facts of the movie at path through file: opens it when file is
-// not open yet (and closes it again), else reads it as it is.  ST_OPEN_FAILED,
-// ST_NOT_AVI for no RIFF "AVI " header, ST_READ_FAILED when the file ends
-// inside a chunk it needs or a read fails: out keeps what was read before.
-// Throws only std::bad_alloc.
+// not open yet (and closes it again), else reads it as it is and leaves it
+// open.  A chunk that declares more than encloses it (its list, the RIFF
+// body, the file) is read as far as it goes.  ST_OPEN_FAILED; ST_NOT_AVI
+// for no RIFF "AVI " header; ST_READ_FAILED when a seek fails or a read
+// delivers less than the file's length promised (out keeps what was read
+// before).  Throws only std::bad_alloc.
 Status ReadMovieFacts(CFile& file, const MoviePath& path, MovieFacts& out);
 
 // The values shown.  Each returns false when the movie does not tell it.

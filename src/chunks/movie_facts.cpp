@@ -90,8 +90,8 @@ bool Duration(const MovieFacts& facts, double& seconds) {
 
 bool ImageSize(const MovieFacts& facts, uint32_t& width, uint32_t& height) {
   if (facts.hasBitmap) {
-    const int64_t h = facts.bitmapHeight;
-    width = static_cast<uint32_t>(facts.bitmapWidth < 0 ? 0 : facts.bitmapWidth);
+    const int64_t w = facts.bitmapWidth, h = facts.bitmapHeight;
+    width = static_cast<uint32_t>(w < 0 ? -w : w);
     height = static_cast<uint32_t>(h < 0 ? -h : h);
     return true;
   }

@@ -90,7 +90,8 @@ bool FrameRate(const MovieFacts& facts, double& perSecond);
 // frame count x the main header's microseconds per frame.
 bool Duration(const MovieFacts& facts, double& seconds);
 // The video's format record, else the main header; a negative bitmap
-// height (a top-down frame) counts by its magnitude.
+// width or height (a top-down frame has a negative height) counts by its
+// magnitude.
 bool ImageSize(const MovieFacts& facts, uint32_t& width, uint32_t& height);
 // The video stream header's handler FourCC, as other readers of these tags
 // show it; when that is all zero, the format record's compression (the

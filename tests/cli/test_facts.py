@@ -13,6 +13,7 @@ import glob
 import io
 import json
 import os
+import struct
 import subprocess
 import sys
 import unittest
@@ -71,6 +72,37 @@ class AgainstFfprobe(unittest.TestCase):
                 info = {FFPROBE_TAG_NAMES.get(tag, tag): text
                         for tag, text in (obj["Info"] or {}).items()}
                 self.assertEqual(info, probe["format"].get("tags", {}))
+
+
+def chunk(tag, payload):
+    pad = b"\0" if len(payload) % 2 else b""
+    return tag + struct.pack("<I", len(payload)) + payload + pad
+
+
+def riff_list(kind, *children):
+    return chunk(b"LIST", kind + b"".join(children))
+
+
+class InfoTexts(base.TempDirTest):
+    def test_texts_are_decoded_capped_and_found_inside_the_header_list(self):
+        avih = chunk(b"avih", struct.pack("<10I", 40000, 0, 0, 0, 1, 0, 1, 0, 8, 8) + bytes(16))
+        info = riff_list(b"INFO", chunk(b"IART", b"Inside\0"), chunk(b"ICMT", b"caf\xe9"),
+                         chunk(b"INAM", b"a" + "\u00e9".encode() * 3000))
+        movie = chunk(b"RIFF", b"AVI " + riff_list(b"hdrl", avih, info) +
+                      riff_list(b"movi", chunk(b"00dc", bytes(8))))
+        path = os.path.join(self.dir, "inside.avi")
+        with open(path, "wb") as f:
+            f.write(movie)
+        _, (obj,), _ = base.run_json(path)
+        # The library's artist walk does not look inside the header list.
+        self.assertIsNone(obj["Artist"])
+        self.assertEqual(obj["Info"]["IART"], "Inside")
+        self.assertEqual(obj["Info"]["ICMT"], "caf\u00e9")  # not UTF-8: ISO 8859-1
+        # 4,096 bytes read: the cut leaves half a character, which is dropped.
+        self.assertEqual(obj["Info"]["INAM"], "a" + "\u00e9" * 2047)
+        _, out, _ = base.run(path)
+        self.assertIn("Artist                : Inside\n", out)
+        self.assertIn("Comment               : caf\u00e9\n", out)
 
 
 class SameValuesInEveryFormat(unittest.TestCase):

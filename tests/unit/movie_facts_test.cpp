@@ -265,6 +265,20 @@ TEST(MovieFacts, DamagedAudioAndInfoChunksGiveWhatTheyHold) {
   EXPECT_FALSE(r.facts.audio[1].hasFormat);
   EXPECT_FALSE(r.facts.audio[2].hasFormat);
 
+  // A file that ends inside the video's format record: its size and
+  // compression are not there, the main header's size stands in.
+  const Bytes whole = Avi({List("hdrl", {avih, Video()})});
+  const size_t strf = Find(whole, "strf");
+  for (size_t keep : {strf + 8 + 10, strf + 8 + 19}) {
+    Read c;
+    ReadFacts(Cut(whole, keep), c);
+    EXPECT_TRUE(c.facts.hasVideoTiming);
+    EXPECT_FALSE(c.facts.hasBitmap);
+    uint32_t width = 0, height = 0;
+    ASSERT_TRUE(avimemo::ImageSize(c.facts, width, height));
+    EXPECT_EQ(32u, width);
+  }
+
   // An INFO tag declaring 0xFFFFFFFF at the end of a cut file gives the
   // bytes that are there; tags of no printable name are passed over.
   Bytes cut = Avi({List("hdrl", {avih}),

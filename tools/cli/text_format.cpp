@@ -39,7 +39,7 @@ class TextFormat : public ReportFormat {
     }
     if (movie.hasMemo) Memo(movie.memo);
     if (out_.size() == named) Line("Camera Metadata", "none");
-    Facts(movie.facts);
+    Facts(movie.facts, movie.hasArtist);
     return out_;
   }
 
@@ -83,9 +83,9 @@ class TextFormat : public ReportFormat {
     Line(name, std::string("not a position: ") + buf + ", " + ref);
   }
 
-  // The movie's own facts, then its INFO texts but the artist, which has
-  // its line above.
-  void Facts(const avimemo::MovieFacts& f) {
+  // The movie's own facts, then its INFO texts; the artist only when it has
+  // no line above (an INFO list that the library's walk does not reach).
+  void Facts(const avimemo::MovieFacts& f, bool artistShown) {
     double value = 0;
     uint32_t n = 0, width = 0, height = 0;
     if (avimemo::Duration(f, value)) Line("Duration", SixDecimals(value) + " s");
@@ -113,7 +113,7 @@ class TextFormat : public ReportFormat {
       if (a.hasBitsPerSample) Line(stem + " Bits Per Sample", std::to_string(a.bitsPerSample));
     }
     for (const avimemo::InfoTag& tag : f.info) {
-      if (std::string(tag.tag) == "IART") continue;
+      if (artistShown && std::string(tag.tag) == "IART") continue;
       const char* name = InfoTagName(tag.tag);
       Line(name ? name : Printable(tag.tag), Printable(InfoText(tag)));
     }

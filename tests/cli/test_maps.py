@@ -57,30 +57,28 @@ class MapsAgainstJson(base.TempDirTest):
         paths.append(self.movie("text.avi", b"not a movie at all"))
         return paths
 
-    def expected(self, paths):
-        """The JSON's objects of the movies that must be on the map, and the
-        JSON's exit status and standard error."""
-        code, out, err = run_raw("--json", *paths)
+    def run_against_json(self, option):
+        """The batch through option and through --json: the JSON's objects
+        of the movies that must be on the map, and the map's output, whose
+        exit status and standard error must be the JSON's but for the note
+        of the movies left out."""
+        paths = self.batch()
+        json_code, out, json_err = run_raw("--json", *paths)
         objs = json.loads(out, parse_float=str, parse_int=str)  # the figures as written
         located = [name for name, has in self.MOVIES if has] + ["odd", "cut"]
         names = [name for name, _ in self.MOVIES] + ["odd", "cut", "text"]
-        want = [o for o, n in zip(objs, names) if n in located]
         self.assertEqual(len(objs), len(names))
+        want = [o for o, n in zip(objs, names) if n in located]
         self.assertTrue(all(o["GPSLatitude"] and o["GPSLongitude"] for o in want))
-        return want, code, err
-
-    def check_stderr(self, err, json_err, left_out):
+        code, out, err = run_raw(option, *paths)
+        self.assertEqual(code, json_code)
+        lines = json_err.splitlines()
         self.assertEqual(err.splitlines(),
-                         [json_err.splitlines()[0],
-                          "avimemo: %d movies without a position left out" % left_out,
-                          *json_err.splitlines()[1:]])
+                         [lines[0], "avimemo: 6 movies without a position left out", *lines[1:]])
+        return want, out
 
     def test_geojson_points_are_the_json_positions(self):
-        paths = self.batch()
-        want, json_code, json_err = self.expected(paths)
-        code, out, err = run_raw("--geojson", *paths)
-        self.assertEqual(code, json_code)
-        self.check_stderr(err, json_err, 6)
+        want, out = self.run_against_json("--geojson")
         collection = json.loads(out, parse_float=str, parse_int=str)
         self.assertEqual(sorted(collection), ["features", "type"])  # no "crs"
         self.assertEqual(collection["type"], "FeatureCollection")
@@ -105,11 +103,7 @@ class MapsAgainstJson(base.TempDirTest):
         self.assertEqual(south_west, ["-70.65", "-33.85983333"])
 
     def test_gpx_waypoints_are_the_json_positions(self):
-        paths = self.batch()
-        want, json_code, json_err = self.expected(paths)
-        code, out, err = run_raw("--gpx", *paths)
-        self.assertEqual(code, json_code)
-        self.check_stderr(err, json_err, 6)
+        want, out = self.run_against_json("--gpx")
         self.assertTrue(out.startswith(b'<?xml version="1.0" encoding="UTF-8"?>\n'))
         root = ET.fromstring(out)
         self.assertEqual(root.tag, GPX + "gpx")

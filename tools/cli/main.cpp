@@ -204,7 +204,8 @@ int Run(int argc, char** argv) {
   out.Write(format->End());
   out.Flush();
   progress.Clear();
-  if (!out.failed() && !format->LeftOut().empty()) Note(options, format->LeftOut());
+  const std::string leftOut = format->LeftOut();
+  if (!out.failed() && !leftOut.empty()) Note(options, leftOut);
 
   if (run.threads < jobs)
     Note(options, "read with " + std::to_string(run.threads > 0 ? run.threads : 1) + " of " +

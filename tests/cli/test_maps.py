@@ -170,8 +170,9 @@ class ReadmeExamples(unittest.TestCase):
         for option in ("--geojson", "--gpx"):
             command = "avimemo %s samples/sample.avi" % option
             with self.subTest(command):
-                shown = re.search(r"`%s`:\n\n```[a-z]*\n(.*?)```\n" % re.escape(command), readme,
-                                  re.S)
+                # The command, a remark in brackets perhaps, then the block.
+                pattern = r"`%s`(?:\s\([^)]*\))?:\n\n```[a-z]*\n(.*?)```\n" % re.escape(command)
+                shown = re.search(pattern, readme, re.S)
                 self.assertIsNotNone(shown, "no example of %s" % command)
                 code, out, _ = base.run(option, "samples/sample.avi", cwd=base.SOURCE)
                 # The README's example stays right from one version to the next.

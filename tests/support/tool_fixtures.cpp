@@ -241,9 +241,11 @@ void AddDateAndPositionMovies(const Add& add) {
   add("gps_latitude_only", Movie(Parts().Position(latitudeOnly)));
   add("gps_letters_swapped",
       Movie(Parts().Position(GpsPosition('E', Dms(35, 39, 31), 'N', Dms(139, 44, 43)))));
-  add("gps_latitude_95", Movie(Parts().Position(GpsPosition('N', Dms(95, 0, 0), 'E', Dms(10, 0, 0)))));
-  add("gps_east_180",
-      Movie(Parts().Date("2011:05:14 09:30\0"s).Position(GpsPosition('S', Dms(16, 30, 0), 'E', Dms(180, 0, 0)))));
+  add("gps_latitude_95",
+      Movie(Parts().Position(GpsPosition('N', Dms(95, 0, 0), 'E', Dms(10, 0, 0)))));
+  add("gps_east_180", Movie(Parts()
+                                .Date("2011:05:14 09:30\0"s)
+                                .Position(GpsPosition('S', Dms(16, 30, 0), 'E', Dms(180, 0, 0)))));
   // A position in the south-west with texts that markup must escape: the
   // five markup characters, control bytes XML does not allow, a carriage
   // return and a byte that is no character of the comment's code.

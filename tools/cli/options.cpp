@@ -72,6 +72,8 @@ const OptionSpec kOptions[] = {
     {0, "ext", true, SetExtensions},
     {0, "json", false, [](Parse& p, const std::string&) { return SetFormat(p, OutputKind::Json, "json"); }},
     {0, "csv", false, [](Parse& p, const std::string&) { return SetFormat(p, OutputKind::Csv, "csv"); }},
+    {0, "geojson", false, [](Parse& p, const std::string&) { return SetFormat(p, OutputKind::GeoJson, "geojson"); }},
+    {0, "gpx", false, [](Parse& p, const std::string&) { return SetFormat(p, OutputKind::Gpx, "gpx"); }},
     {0, "raw", false, [](Parse& p, const std::string&) { return p.options.raw = true; }},
     {0, "bom", false, [](Parse& p, const std::string&) { return p.options.bom = true; }},
     {'j', "jobs", true, SetJobs},
@@ -179,6 +181,9 @@ const char* HelpText() {
          "                   repeat it or separate with commas (--ext avi,divx)\n"
          "  --json           one JSON array with one object per input\n"
          "  --csv            a header row and one row per input\n"
+         "  --geojson        a GeoJSON FeatureCollection, a Point per movie with a\n"
+         "                   position\n"
+         "  --gpx            a GPX 1.1 file, a waypoint per movie with a position\n"
          "  --raw            show the texts' bytes in hex as well\n"
          "  --bom            begin the CSV with a UTF-8 byte-order mark (for Excel)\n"
          "  -j, --jobs N     read N files at a time, N from 1 to 1024 (default: one\n"

@@ -6,7 +6,7 @@
 
 namespace avimemo_cli {
 
-enum class OutputKind { Text, Json, Csv };
+enum class OutputKind { Text, Json, Csv, GeoJson, Gpx };
 
 constexpr unsigned kMaxJobs = 1024;
 

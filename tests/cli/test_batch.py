@@ -133,7 +133,9 @@ class Options(Batch):
         bare = self.movie("bare.avi", "bare")
         code, out, _ = run(bare, self.movie("full.avi"))
         self.assertEqual(code, 0)
-        self.assertIn("======== %s\nCamera Metadata       : none\n======== " % bare, out)
+        # The line, then the movie's own facts (its main header is all zero).
+        self.assertIn("======== %s\nCamera Metadata       : none\nFrame Count           : 0\n"
+                      "Image Size            : 0x0\n======== " % bare, out)
         self.assertEqual(out.count("Camera Metadata"), 1)
 
     def test_recursion_passes_over_hidden_folders_unless_named(self):
@@ -261,12 +263,14 @@ class ProgressInTmux(Batch):
     def start_held_list(self, pipe):
         """The batch of start_held_batch, its paths in a list file, or on a
         pipe (-@ -)."""
-        paths = self.movies("d", 120)
-        hold = Hold(self.movie("d/zz_held.avi"))
+        folder = "pipe" if pipe else "file"
+        paths = self.movies(folder, 120)
+        paths.append(self.movie(folder + "/zz_held.avi"))
+        hold = Hold(paths[-1])
         self.addCleanup(hold.release)
-        listed = os.path.join(self.dir, "list.txt")
+        listed = os.path.join(self.dir, folder + ".txt")
         with open(listed, "w") as f:
-            f.write("".join(p + "\n" for p in paths + [self.dir + "/d/zz_held.avi"]))
+            f.write("".join(p + "\n" for p in paths))
         tool = 'cat "$1" | "$0" -j 1 -@ -' if pipe else '"$0" -j 1 -@ "$1"'
         script = tool + ' >/dev/null; echo "EXIT=$?"; sleep 600'
         env = [a for name, value in hold.env.items() for a in ("-e", "%s=%s" % (name, value))]
@@ -274,19 +278,16 @@ class ProgressInTmux(Batch):
                                     "bash", "-c", script, TOOL, listed], check=True)
         return hold
 
-    def test_a_list_file_is_counted_for_the_total(self):
-        hold = self.start_held_list(pipe=False)
-        rows = self.wait_for(r"120/121 files, \d+ files/s")
-        self.assertRegex(rows[0], r"^120/121 files, \d+ files/s$")
-        hold.release()
-        self.assertEqual(self.wait_for(r"^EXIT=\d+$")[0], "EXIT=0")
-
-    def test_a_list_on_a_pipe_is_read_once_and_the_line_has_no_total(self):
-        hold = self.start_held_list(pipe=True)
-        rows = self.wait_for(r"120 files, \d+ files/s")
-        self.assertRegex(rows[0], r"^120 files, \d+ files/s$")
-        hold.release()
-        self.assertEqual(self.wait_for(r"^EXIT=\d+$")[0], "EXIT=0")
+    def test_a_list_file_is_counted_for_the_total_and_one_on_a_pipe_is_not(self):
+        # A list on a pipe can be read only once: by the batch.
+        for pipe, line in ((False, r"^120/121 files, \d+ files/s$"),
+                           (True, r"^120 files, \d+ files/s$")):
+            with self.subTest(pipe=pipe):
+                hold = self.start_held_list(pipe)
+                self.assertRegex(self.wait_for(line)[0], line)
+                hold.release()
+                self.assertEqual(self.wait_for(r"^EXIT=\d+$")[0], "EXIT=0")
+                subprocess.run(self.tmux + ["kill-server"], check=True)
 
 
 @unittest.skipIf(SANITIZED, "address space limits do not suit a sanitizer build")

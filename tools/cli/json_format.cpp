@@ -119,6 +119,63 @@ class JsonFormat : public ReportFormat {
     if (raw) object.Add("UserCommentHex", HexOrNull(movie.hasComment, movie.comment));
 
     object.Add("Memo", movie.hasMemo ? Memo(movie.memo) : JsonValue::Null());
+    Facts(movie.facts, object);
+  }
+
+  static JsonValue Decimal(bool present, double value) {
+    return present ? JsonValue::RawNumber(SixDecimals(value)) : JsonValue::Null();
+  }
+
+  static JsonValue Count(bool present, long long value) {
+    return present ? JsonValue::Number(value) : JsonValue::Null();
+  }
+
+  // The audio stream's four values, each null when its format record lacks it.
+  static void AddAudio(const avimemo::AudioStreamFacts* a, JsonValue& object) {
+    const bool format = a != nullptr && a->hasFormat;
+    object.Add("AudioCodec", Count(format, format ? a->formatTag : 0));
+    object.Add("NumChannels", Count(format, format ? a->channels : 0));
+    object.Add("SampleRate", Count(format, format ? a->sampleRate : 0));
+    const bool bits = format && a->hasBitsPerSample;
+    object.Add("BitsPerSample", Count(bits, bits ? a->bitsPerSample : 0));
+  }
+
+  // The movie's facts; the first audio stream's values plain, as scripts
+  // of other tools expect them, and every audio stream in AudioStreams.
+  static void Facts(const avimemo::MovieFacts& f, JsonValue& object) {
+    double seconds = 0, rate = 0;
+    uint32_t frames = 0, width = 0, height = 0;
+    const bool hasSeconds = avimemo::Duration(f, seconds);
+    const bool hasRate = avimemo::FrameRate(f, rate);
+    const bool hasFrames = avimemo::FrameCount(f, frames);
+    object.Add("Duration", Decimal(hasSeconds, seconds));
+    object.Add("FrameRate", Decimal(hasRate, rate));
+    object.Add("FrameCount", Count(hasFrames, frames));
+    const bool size = avimemo::ImageSize(f, width, height);
+    object.Add("ImageWidth", Count(size, width));
+    object.Add("ImageHeight", Count(size, height));
+    const std::string codec = VideoCodecText(f);
+    object.Add("VideoCodec", OptionalString(!codec.empty(), codec));
+    object.Add("Compression", OptionalString(f.hasBitmap, FourCcText(f.compression)));
+    AddAudio(f.audio.empty() ? nullptr : &f.audio[0], object);
+    if (f.audio.empty()) {
+      object.Add("AudioStreams", JsonValue::Null());
+    } else {
+      JsonValue streams = JsonValue::Array();
+      for (const avimemo::AudioStreamFacts& a : f.audio) {
+        JsonValue stream = JsonValue::Object();
+        AddAudio(&a, stream);
+        streams.Push(stream);
+      }
+      object.Add("AudioStreams", streams);
+    }
+    if (f.hasInfo) {
+      JsonValue info = JsonValue::Object();
+      for (const avimemo::InfoTag& tag : f.info) info.Add(tag.tag, JsonValue::String(InfoText(tag)));
+      object.Add("Info", info);
+    } else {
+      object.Add("Info", JsonValue::Null());
+    }
   }
 
   JsonValue Memo(const avimemo_cli::Memo& memo) const {

@@ -67,6 +67,8 @@ std::unique_ptr<ReportFormat> MakeFormat(const Options& options, bool namesEachM
   f.bom = options.bom;
   switch (options.output) {
     case OutputKind::Json: return MakeJsonFormat(f);
+    case OutputKind::GeoJson: return MakeGeoJsonFormat();
+    case OutputKind::Gpx: return MakeGpxFormat();
     case OutputKind::JsonLines: return MakeJsonLinesFormat(f);
     case OutputKind::Csv: {
       // The header row names the Field columns: a walk of its own over the
@@ -284,6 +286,8 @@ int Run(int argc, char** argv) {
   out.Write(format->End());
   out.Flush();
   progress.Clear();
+  const std::string leftOut = format->LeftOut();
+  if (!out.failed() && !leftOut.empty()) Note(options, leftOut);
 
   if (run.threads < jobs)
     Note(options, "read with " + std::to_string(run.threads > 0 ? run.threads : 1) + " of " +

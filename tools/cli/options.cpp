@@ -82,6 +82,8 @@ const OptionSpec kOptions[] = {
     {0, "ext", true, SetExtensions},
     {0, "json", false, [](Parse& p, const std::string&) { return SetFormat(p, OutputKind::Json, "json"); }},
     {0, "csv", false, [](Parse& p, const std::string&) { return SetFormat(p, OutputKind::Csv, "csv"); }},
+    {0, "geojson", false, [](Parse& p, const std::string&) { return SetFormat(p, OutputKind::GeoJson, "geojson"); }},
+    {0, "gpx", false, [](Parse& p, const std::string&) { return SetFormat(p, OutputKind::Gpx, "gpx"); }},
     {0, "jsonl", false, [](Parse& p, const std::string&) { return SetFormat(p, OutputKind::JsonLines, "jsonl"); }},
     {'@', "files-from", true, AddList},
     {'0', "null", false, [](Parse& p, const std::string&) { return p.options.nulSeparated = true; }},
@@ -197,6 +199,9 @@ const char* HelpText() {
          "                   repeat it or separate with commas (--ext avi,divx)\n"
          "  --json           one JSON array with one object per input\n"
          "  --csv            a header row and one row per input\n"
+         "  --geojson        a GeoJSON FeatureCollection, a Point per movie with a\n"
+         "                   position\n"
+         "  --gpx            a GPX 1.1 file, a waypoint per movie with a position\n"
          "  --jsonl          one JSON object per input on a line of its own, each\n"
          "                   written out as soon as its input is read\n"
          "  --raw            show the texts' bytes in hex as well\n"

@@ -6,7 +6,7 @@
 
 namespace avimemo_cli {
 
-enum class OutputKind { Text, Json, Csv, JsonLines };
+enum class OutputKind { Text, Json, Csv, GeoJson, Gpx, JsonLines };
 
 constexpr unsigned kMaxJobs = 1024;
 

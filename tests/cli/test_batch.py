@@ -180,8 +180,9 @@ class NotRegularFiles(Batch):
         self.assertIn("avimemo: 3 files could not be read\n", err)
 
 
-# A sanitizer's runtime needs file handles of its own, and a process with one
-# to spare leaves it none.
+# A sanitizer's runtime needs file handles of its own (its check that a
+# pointer's memory can be read opens a pipe), and a process with one to
+# spare, or whose readers take every one, leaves it none.
 TIGHT_HANDLES = unittest.skipIf(SANITIZED, "too few file handles for a sanitizer's runtime")
 
 
@@ -344,6 +345,7 @@ class Limits(Batch):
             # Deeper than the recursion of Python's own rmtree goes.
             subprocess.run(["rm", "-rf", os.path.join(self.dir, "d")], check=True)
 
+    @TIGHT_HANDLES
     def test_too_few_file_handles_are_waited_for(self):
         paths = self.movies("d", 40)
         folder = os.path.join(self.dir, "d")

@@ -1,4 +1,5 @@
-// --json: one array, one object per input, SourceFile first.
+// --json: one array, one object per input, SourceFile first; --jsonl: the
+// same objects, one a line.
 #include "avimemo.h"
 #include "codec.h"
 #include "json_value.h"
@@ -42,9 +43,9 @@ JsonValue Ref(const GpsAxis& axis) {
 
 class JsonFormat : public ReportFormat {
  public:
-  explicit JsonFormat(const FormatOptions& options) : options_(options) {}
+  JsonFormat(const FormatOptions& options, bool lines) : options_(options), lines_(lines) {}
 
-  std::string Begin() override { return "["; }
+  std::string Begin() override { return lines_ ? "" : "["; }
 
   std::string Movie(const MovieInfo& movie) override {
     JsonValue object = JsonValue::Object();
@@ -55,14 +56,22 @@ class JsonFormat : public ReportFormat {
       if (!movie.warning.empty()) object.Add("Warning", JsonValue::String(movie.warning));
       Fill(movie, object);
     }
-    std::string out = first_ ? "" : ",";
+    std::string out;
+    if (lines_) {
+      object.RenderLine(out);
+      out += "\n";
+      return out;
+    }
+    out = first_ ? "\n" : ",\n";
     first_ = false;
-    out += "\n";
     object.Render(out, 0);
     return out;
   }
 
-  std::string End() override { return first_ ? "]\n" : "\n]\n"; }
+  std::string End() override {
+    if (lines_) return "";
+    return first_ ? "]\n" : "\n]\n";
+  }
 
  private:
   void Fill(const MovieInfo& movie, JsonValue& object) const {
@@ -224,13 +233,18 @@ class JsonFormat : public ReportFormat {
   }
 
   FormatOptions options_;
+  bool lines_;
   bool first_ = true;
 };
 
 }  // namespace
 
 std::unique_ptr<ReportFormat> MakeJsonFormat(const FormatOptions& options) {
-  return std::make_unique<JsonFormat>(options);
+  return std::make_unique<JsonFormat>(options, false);
+}
+
+std::unique_ptr<ReportFormat> MakeJsonLinesFormat(const FormatOptions& options) {
+  return std::make_unique<JsonFormat>(options, true);
 }
 
 }  // namespace avimemo_cli

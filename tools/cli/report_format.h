@@ -33,6 +33,7 @@ class ReportFormat {
 
 std::unique_ptr<ReportFormat> MakeTextFormat(const FormatOptions& options);
 std::unique_ptr<ReportFormat> MakeJsonFormat(const FormatOptions& options);
+std::unique_ptr<ReportFormat> MakeJsonLinesFormat(const FormatOptions& options);
 std::unique_ptr<ReportFormat> MakeCsvFormat(const FormatOptions& options);
 std::unique_ptr<ReportFormat> MakeGeoJsonFormat();
 std::unique_ptr<ReportFormat> MakeGpxFormat();

@@ -3,7 +3,8 @@
 // any byte written or read outside them.  Beside the buffers, the promises
 // of the public header that a host relies on are checked and a broken one
 // aborts.  Last, the tool's memo listing is compared with the walks it
-// stands for.
+// stands for, and the tool's reading of the movie's own facts is run on the
+// same bytes, its bounds checked.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -13,6 +14,7 @@
 #include "avimemo.h"
 #include "api/memo_listing.h"
 #include "chain_reference.h"
+#include "chunks/movie_facts.h"
 #include "listing_reference.h"
 #include "memory_file.h"
 
@@ -158,6 +160,18 @@ void MemoListing() {
 
 }  // namespace
 
+// The facts reader keeps what it promises to keep, whatever the file says.
+void MovieFacts(avimemo_fuzz::MemoryFile& file) {
+  file.Close();
+  avimemo::MovieFacts facts;
+  avimemo::ReadMovieFacts(file, kPath, facts);
+  Require(!file.IsOpen());
+  Require(facts.audio.size() <= avimemo::kMaxAudioStreams);
+  Require(facts.info.size() <= avimemo::kMaxInfoTags);
+  for (const avimemo::InfoTag& tag : facts.info)
+    Require(tag.text.size() <= avimemo::kInfoTextCap && tag.text.size() <= tag.declared);
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // The file is a copy of exactly the input, so a read past its end is seen.
   std::vector<uint8_t> copy(data, data + size);
@@ -177,5 +191,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   BarcodeChain(file, static_cast<uint16_t>(1 + knob2 % 4), 1 + knob % 64, knob2 % 6, true);
   BarcodeChain(file, 2, 0, 0, false);
   MemoListing();
+  MovieFacts(file);
   return 0;
 }

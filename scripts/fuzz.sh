@@ -26,7 +26,8 @@ cmake --build "$build" -j"$(nproc)"
 # Seeds: the generated ones, the sample movie and the movies other writers made.
 rm -rf "$work/seeds"
 "$build/make_seeds" "$work/seeds"
-cp samples/sample.avi tests/fixtures/ffmpeg/*.avi tests/fixtures/writers/*.avi "$work/seeds/exports/"
+cp samples/sample.avi tests/fixtures/ffmpeg/*.avi tests/fixtures/writers/*.avi tests/fixtures/facts/*.avi \
+  "$work/seeds/exports/"
 
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:allocator_may_return_null=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}

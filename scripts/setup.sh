@@ -2,6 +2,9 @@
 # Installs what building and testing avimemo needs on Debian 12 (bookworm).
 # Idempotent: packages already installed are left alone, and when nothing is
 # missing the script touches neither the network nor the package lists.
+# Also makes build-venv/, the virtual environment of examples/dask_catalogue.py
+# and its test: Debian's Python with Debian's Dask (--system-site-packages),
+# whatever python3 comes first on PATH.
 #
 #   bash scripts/setup.sh               # build and test dependencies
 #   bash scripts/setup.sh --with-peers  # also the tools the benchmarks compare
@@ -22,6 +25,7 @@ packages=(
   ffmpeg                       # writes real AVI movies for tests and samples
   tmux                         # a terminal of a set width for the progress line's test
   python3
+  python3-venv python3-dask python3-distributed   # the Dask example and its test
 )
 peer_packages=(mediainfo hyperfine libimage-exiftool-perl)
 
@@ -45,6 +49,19 @@ is_installed() {
 
 needs_i386() { ! dpkg --print-foreign-architectures | grep -qx i386; }
 
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+venv=$root/build-venv
+# Made once; made again when it no longer runs or no longer sees Dask.
+make_venv() {
+  if "$venv/bin/python" -c 'import dask.bag, distributed' >/dev/null 2>&1; then
+    return
+  fi
+  echo "setup: making $venv (Debian's Python and Dask)"
+  rm -rf "$venv"
+  /usr/bin/python3 -m venv --system-site-packages --without-pip "$venv"
+  "$venv/bin/python" -c 'import dask.bag, distributed'
+}
+
 missing=()
 for p in "${packages[@]}"; do
   is_installed "$p" || missing+=("$p")
@@ -52,6 +69,7 @@ done
 
 if [[ ${#missing[@]} -eq 0 ]] && ! needs_i386; then
   echo "setup: all ${#packages[@]} packages present"
+  make_venv
   exit 0
 fi
 
@@ -99,4 +117,5 @@ if [[ ${#still_missing[@]} -gt 0 ]]; then
   tail -n 40 "$log" >&2
   exit 1
 fi
+make_venv
 echo "setup: done"

@@ -133,7 +133,9 @@ class Options(Batch):
         bare = self.movie("bare.avi", "bare")
         code, out, _ = run(bare, self.movie("full.avi"))
         self.assertEqual(code, 0)
-        self.assertIn("======== %s\nCamera Metadata       : none\n======== " % bare, out)
+        # The line, then the movie's own facts (its main header is all zero).
+        self.assertIn("======== %s\nCamera Metadata       : none\nFrame Count           : 0\n"
+                      "Image Size            : 0x0\n======== " % bare, out)
         self.assertEqual(out.count("Camera Metadata"), 1)
 
     def test_recursion_passes_over_hidden_folders_unless_named(self):
@@ -178,9 +180,9 @@ class NotRegularFiles(Batch):
         self.assertIn("avimemo: 3 files could not be read\n", err)
 
 
-# A sanitizer's runtime needs file handles of its own (its check of an object
-# of a type it has not met yet opens a pipe), and a process with one to
-# spare, or one whose every spare handle the batch takes, leaves it none.
+# A sanitizer's runtime needs file handles of its own (its check that a
+# pointer's memory can be read opens a pipe), and a process with one to
+# spare, or whose readers take every one, leaves it none.
 TIGHT_HANDLES = unittest.skipIf(SANITIZED, "too few file handles for a sanitizer's runtime")
 
 
@@ -258,6 +260,35 @@ class ProgressInTmux(Batch):
         self.start_held_batch().release()
         rows = self.wait_for(r"^EXIT=\d+$")
         self.assertEqual(rows[0], "EXIT=0")
+
+    def start_held_list(self, pipe):
+        """The batch of start_held_batch, its paths in a list file, or on a
+        pipe (-@ -)."""
+        folder = "pipe" if pipe else "file"
+        paths = self.movies(folder, 120)
+        paths.append(self.movie(folder + "/zz_held.avi"))
+        hold = Hold(paths[-1])
+        self.addCleanup(hold.release)
+        listed = os.path.join(self.dir, folder + ".txt")
+        with open(listed, "w") as f:
+            f.write("".join(p + "\n" for p in paths))
+        tool = 'cat "$1" | "$0" -j 1 -@ -' if pipe else '"$0" -j 1 -@ "$1"'
+        script = tool + ' >/dev/null; echo "EXIT=$?"; sleep 600'
+        env = [a for name, value in hold.env.items() for a in ("-e", "%s=%s" % (name, value))]
+        subprocess.run(self.tmux + ["new-session", "-d", "-s", "t", "-x", "30", "-y", "8", *env,
+                                    "bash", "-c", script, TOOL, listed], check=True)
+        return hold
+
+    def test_a_list_file_is_counted_for_the_total_and_one_on_a_pipe_is_not(self):
+        # A list on a pipe can be read only once: by the batch.
+        for pipe, line in ((False, r"^120/121 files, \d+ files/s$"),
+                           (True, r"^120 files, \d+ files/s$")):
+            with self.subTest(pipe=pipe):
+                hold = self.start_held_list(pipe)
+                self.assertRegex(self.wait_for(line)[0], line)
+                hold.release()
+                self.assertEqual(self.wait_for(r"^EXIT=\d+$")[0], "EXIT=0")
+                subprocess.run(self.tmux + ["kill-server"], check=True)
 
 
 @unittest.skipIf(SANITIZED, "address space limits do not suit a sanitizer build")

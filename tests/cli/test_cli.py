@@ -96,8 +96,13 @@ class SampleMovie(TempDirTest):
         self.assertEqual(list(row), ["SourceFile", "DateTimeOriginal", "DateTimeText", "Artist",
                                      "GPSLatitude", "GPSLongitude", "UserComment",
                                      "UserCommentCharCode", "MemoText1", "MemoText2",
-                                     "MemoCharCode", "MemoItemsNotInFile", "Field1", "Field2",
-                                     "Field3", "Warning", "Error"])
+                                     "MemoCharCode", "MemoItemsNotInFile", "Duration",
+                                     "FrameRate", "FrameCount", "ImageWidth", "ImageHeight",
+                                     "VideoCodec", "Compression", "AudioCodec", "NumChannels",
+                                     "SampleRate", "BitsPerSample", "AudioStreams", "Title",
+                                     "Comment", "DateCreated", "Software", "Copyright", "Genre",
+                                     "ArchivalLocation", "Field1", "Field2", "Field3", "Warning",
+                                     "Error"])
         self.assertEqual(row["DateTimeOriginal"], "2011-05-14T09:30:00")
         self.assertAlmostEqual(float(row["GPSLatitude"]), 35.65866667, places=7)
         self.assertEqual(row["Error"], "")

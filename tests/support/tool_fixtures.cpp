@@ -233,6 +233,29 @@ void AddDateAndPositionMovies(const Add& add) {
   add("gps_zero_denominator",
       Movie(Parts().Position(GpsPosition('N', Triple{{{35, 0}, {0, 1}, {0, 1}}}, 'E',
                                          Triple{{{139, 1}, {0, 0}, {0, 1}}}))));
+  // Positions a map cannot show: a latitude alone, the two letters swapped,
+  // a latitude past the pole; and one on the meridian of 180 degrees east.
+  GpsDirectory latitudeOnly;
+  latitudeOnly.entries = {LetterEntry(19, 'N'), ArrayEntry(20, 0)};
+  latitudeOnly.arrays = {Dms(35, 39, 3120, 100)};
+  add("gps_latitude_only", Movie(Parts().Position(latitudeOnly)));
+  add("gps_letters_swapped",
+      Movie(Parts().Position(GpsPosition('E', Dms(35, 39, 31), 'N', Dms(139, 44, 43)))));
+  add("gps_latitude_95",
+      Movie(Parts().Position(GpsPosition('N', Dms(95, 0, 0), 'E', Dms(10, 0, 0)))));
+  add("gps_east_180", Movie(Parts()
+                                .Date("2011:05:14 09:30\0"s)
+                                .Position(GpsPosition('S', Dms(16, 30, 0), 'E', Dms(180, 0, 0)))));
+  // A position in the south-west with texts that markup must escape: the
+  // five markup characters, control bytes XML does not allow, a carriage
+  // return and a byte that is no character of the comment's code.
+  add("gps_hostile_texts",
+      Movie(Parts()
+                .Date("2011:05:14 09:30:07\0"s)
+                .Artist("<Ada & \"Bo\">\0"s)
+                .Comment(kAscii, "a<b & 'c' \"d\" ]]> \x01\x1b\x7f end\r\nnext\tline \xff")
+                .Position(GpsPosition('S', Dms(12, 2, 3), 'W', Dms(77, 1, 4450, 100)))
+                .MemoChunk(Memo({Root(0, kAscii, "</desc><x>", "\x02&amp;")}))));
 }
 
 void AddMemoMovies(const Add& add) {

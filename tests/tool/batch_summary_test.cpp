@@ -29,6 +29,8 @@ TEST(BatchSummary, CountsFilesReadWithWarningsUnreadFilesAndFoldersApart) {
   const BatchResult warned = Result(false, true, "file ends inside a chunk at byte 99 (cut short?)");
   const BatchResult unread = Result(false, false, "");
   const BatchResult folder = Result(true, false, "");
+  BatchResult list = Result(false, false, "");
+  list.list = true;
   const Case cases[] = {
       {{}, {}, 0, 0},
       {{read, read}, {}, 0, 0},
@@ -40,6 +42,9 @@ TEST(BatchSummary, CountsFilesReadWithWarningsUnreadFilesAndFoldersApart) {
        {"avimemo: 2 files could not be read", "avimemo: 1 file read with warnings",
         "avimemo: 2 folders could not be read"},
        1, 1},
+      {{list, read}, {"avimemo: 1 list could not be read to its end"}, 1, 1},
+      {{list, folder, list}, {"avimemo: 1 folder could not be read",
+                              "avimemo: 2 lists could not be read to their end"}, 1, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.lines));

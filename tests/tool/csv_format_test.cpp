@@ -81,21 +81,27 @@ TEST(CsvFormat, PutsEachValueInItsColumnTheFieldsInCellsAndOnlyPathAndErrorForUn
   unread.ok = false;
   unread.error = "not an AVI movie";
 
+  // None of these has a header list: the movie's facts are empty cells.
+  const std::string kNoFacts(19, ',');
+
   FormatOptions options;
   options.fieldColumns = 3;
   std::unique_ptr<ReportFormat> csv = MakeCsvFormat(options);
   EXPECT_EQ(
       "SourceFile,DateTimeOriginal,DateTimeText,Artist,GPSLatitude,GPSLongitude,UserComment,"
       "UserCommentCharCode,MemoText1,MemoText2,MemoCharCode,MemoItemsNotInFile,"
-      "Field1,Field2,Field3,Warning,Error\n",
+      "Duration,FrameRate,FrameCount,ImageWidth,ImageHeight,VideoCodec,Compression,AudioCodec,"
+      "NumChannels,SampleRate,BitsPerSample,AudioStreams,Title,Comment,DateCreated,Software,"
+      "Copyright,Genre,ArchivalLocation,Field1,Field2,Field3,Warning,Error\n",
       csv->Begin());
   EXPECT_EQ(
       "dir/a b.avi,2011-05-14T09:30:00,2011:05:14 09:30:00,Ada Lindqvist,35.65866667,"
-      "-139.74541667,\"Harbour, dawn\",ASCII,Survey point 7,\" wind NE\",ASCII,1,"
-      "4901234567894,\"LOT,1\",,file ends inside a chunk at byte 900 (cut short?),\n",
+      "-139.74541667,\"Harbour, dawn\",ASCII,Survey point 7,\" wind NE\",ASCII,1," +
+          kNoFacts + "4901234567894,\"LOT,1\",,file ends inside a chunk at byte 900 (cut short?),\n",
       csv->Movie(full));
-  EXPECT_EQ("late.avi,,2011:05:14 24:00:00,,,,,,,,,,,,,,\n", csv->Movie(noRealDate));
-  EXPECT_EQ("broken.avi,,,,,,,,,,,,,,,,not an AVI movie\n", csv->Movie(unread));
+  EXPECT_EQ("late.avi,,2011:05:14 24:00:00,,,,,,,,," + kNoFacts + ",,,,,\n",
+            csv->Movie(noRealDate));
+  EXPECT_EQ("broken.avi,,,,,,,,,,," + kNoFacts + ",,,,,not an AVI movie\n", csv->Movie(unread));
   EXPECT_EQ("", csv->End());
 
   // --raw adds the bytes in hex after the fields; --bom a byte-order mark.
@@ -105,11 +111,13 @@ TEST(CsvFormat, PutsEachValueInItsColumnTheFieldsInCellsAndOnlyPathAndErrorForUn
   EXPECT_EQ(
       "\xEF\xBB\xBFSourceFile,DateTimeOriginal,DateTimeText,Artist,GPSLatitude,GPSLongitude,"
       "UserComment,UserCommentCharCode,MemoText1,MemoText2,MemoCharCode,MemoItemsNotInFile,"
-      "Field1,DateTimeTextHex,ArtistHex,UserCommentHex,MemoText1Hex,MemoText2Hex,Field1Hex,"
+      "Duration,FrameRate,FrameCount,ImageWidth,ImageHeight,VideoCodec,Compression,AudioCodec,"
+      "NumChannels,SampleRate,BitsPerSample,AudioStreams,Title,Comment,DateCreated,Software,"
+      "Copyright,Genre,ArchivalLocation,Field1,DateTimeTextHex,ArtistHex,UserCommentHex,MemoText1Hex,MemoText2Hex,Field1Hex,"
       "Warning,Error\n",
       csv->Begin());
   EXPECT_EQ(
-      "late.avi,,2011:05:14 24:00:00,,,,,,,,,,,"
+      "late.avi,,2011:05:14 24:00:00,,,,,,,,," + kNoFacts + ",,"
       "32 30 31 31 3a 30 35 3a 31 34 20 32 34 3a 30 30 3a 30 30,,,,,,,\n",
       csv->Movie(noRealDate));
   // A movie with more fields than the columns (it changed after they were

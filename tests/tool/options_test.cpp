@@ -26,6 +26,8 @@ std::string Parsed(std::vector<std::string> args) {
   if (o.jobs != 0) s += "j" + std::to_string(o.jobs) + " ";
   if (o.output == OutputKind::Json) s += "json ";
   if (o.output == OutputKind::Csv) s += "csv ";
+  if (o.output == OutputKind::JsonLines) s += "jsonl ";
+  if (o.nulSeparated) s += "null ";
   if (o.raw) s += "raw ";
   if (o.strict) s += "strict ";
   if (o.help) s += "help ";
@@ -34,6 +36,8 @@ std::string Parsed(std::vector<std::string> args) {
   for (size_t k = 0; k < o.extensions.size(); ++k) s += (k ? "," : "") + o.extensions[k];
   s += " paths=";
   for (size_t k = 0; k < o.paths.size(); ++k) s += (k ? "|" : "") + o.paths[k];
+  // Each list with the number of PATHs before it.
+  for (const ListArg& list : o.lists) s += " @" + std::to_string(list.at) + ":" + list.name;
   return s;
 }
 
@@ -68,6 +72,13 @@ TEST(ParseOptions, TakesOptionsAsGetoptDoesAndRefusesWhatIsNoneOrLacksItsValue) 
       {{"-h"}, "help ext=avi paths="},
       {{"-qh"}, "q help ext=avi paths="},
       {{"--version"}, "version ext=avi paths="},
+      // Lists stand where they are given among the PATHs; "-@ -" is standard input.
+      {{"-@", "-"}, "ext=avi paths= @0:-"},
+      {{"-@list", "--jsonl"}, "jsonl ext=avi paths= @0:list"},
+      {{"a", "-@", "l1", "b", "--files-from=l2", "c"}, "ext=avi paths=a|b|c @1:l1 @2:l2"},
+      {{"-r0@", "-", "d"}, "r null ext=avi paths=d @0:-"},
+      {{"--null", "-@", "-", "--", "-@"}, "null ext=avi paths=-@ @0:-"},
+      {{"-@", "--json"}, "ext=avi paths= @0:--json"},
       // Usage errors.
       {{}, "error: no movie or folder given"},
       {{"-r"}, "error: no movie or folder given"},
@@ -87,6 +98,10 @@ TEST(ParseOptions, TakesOptionsAsGetoptDoesAndRefusesWhatIsNoneOrLacksItsValue) 
       {{"--ext", "", "d"}, "error: '--ext ': an extension may not be empty"},
       {{"--ext", "avi,,mov", "d"}, "error: '--ext avi,,mov': an extension may not be empty"},
       {{"--json", "--csv", "d"}, "error: '--csv' cannot be combined with another output format"},
+      {{"--json", "--jsonl", "d"}, "error: '--jsonl' cannot be combined with another output format"},
+      {{"-@"}, "error: option '-@' needs a value"},
+      {{"-@", "-", "-@", "-"}, "error: '-@ -': standard input can be read as a list only once"},
+      {{"-0", "d"}, "error: '-0' is for the lists of -@, and none is given"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.args));

@@ -11,7 +11,9 @@ std::string Counted(size_t n, const char* one, const char* many, const char* wha
 }  // namespace
 
 void BatchSummary::Count(const BatchResult& result) {
-  if (result.folder)
+  if (result.list)
+    ++listsUnread;
+  else if (result.folder)
     ++foldersUnread;
   else if (!result.movie.ok)
     ++unread;
@@ -26,11 +28,16 @@ std::vector<std::string> BatchSummary::Lines() const {
     lines.push_back(Counted(withWarnings, "file", "files", "read with warnings"));
   if (foldersUnread > 0)
     lines.push_back(Counted(foldersUnread, "folder", "folders", "could not be read"));
+  if (listsUnread > 0)
+    lines.push_back(Counted(listsUnread, "list", "lists",
+                            listsUnread == 1 ? "could not be read to its end"
+                                             : "could not be read to their end"));
   return lines;
 }
 
 int BatchSummary::ExitStatus(bool strict) const {
-  if (unread > 0 || foldersUnread > 0 || (strict && withWarnings > 0)) return kExitSomeUnread;
+  if (unread > 0 || foldersUnread > 0 || listsUnread > 0 || (strict && withWarnings > 0))
+    return kExitSomeUnread;
   return kExitAllRead;
 }
 

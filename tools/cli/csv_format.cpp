@@ -45,6 +45,28 @@ std::string MemoText(const MovieInfo& movie, const std::string& bytes) {
 
 std::string Hex(bool has, const std::string& bytes) { return has ? HexBytes(bytes) : std::string(); }
 
+std::string Decimal(bool (*get)(const avimemo::MovieFacts&, double&), const MovieInfo& movie) {
+  double value = 0;
+  return get(movie.facts, value) ? SixDecimals(value) : std::string();
+}
+
+std::string Size(const MovieInfo& movie, bool width) {
+  uint32_t w = 0, h = 0;
+  return avimemo::ImageSize(movie.facts, w, h) ? std::to_string(width ? w : h) : std::string();
+}
+
+// The first audio stream's value, when its format record holds it.
+std::string Audio(const MovieInfo& movie, long long (*get)(const avimemo::AudioStreamFacts&)) {
+  if (movie.facts.audio.empty() || !movie.facts.audio[0].hasFormat) return std::string();
+  const long long v = get(movie.facts.audio[0]);
+  return v < 0 ? std::string() : std::to_string(v);
+}
+
+std::string Info(const MovieInfo& movie, const char* tag) {
+  const avimemo::InfoTag* t = FindInfo(movie.facts, tag);
+  return t ? InfoText(*t) : std::string();
+}
+
 // The columns before the barcode fields.
 const Column kValues[] = {
     {"DateTimeOriginal", DateTimeOriginal},
@@ -67,6 +89,49 @@ const Column kValues[] = {
      [](const MovieInfo& m) {
        return m.hasMemo ? std::to_string(m.memo.itemsNotInFile) : std::string();
      }},
+    {"Duration", [](const MovieInfo& m) { return Decimal(avimemo::Duration, m); }},
+    {"FrameRate", [](const MovieInfo& m) { return Decimal(avimemo::FrameRate, m); }},
+    {"FrameCount",
+     [](const MovieInfo& m) {
+       uint32_t n = 0;
+       return avimemo::FrameCount(m.facts, n) ? std::to_string(n) : std::string();
+     }},
+    {"ImageWidth", [](const MovieInfo& m) { return Size(m, true); }},
+    {"ImageHeight", [](const MovieInfo& m) { return Size(m, false); }},
+    {"VideoCodec", [](const MovieInfo& m) { return VideoCodecText(m.facts); }},
+    {"Compression",
+     [](const MovieInfo& m) {
+       return m.facts.hasBitmap ? FourCcText(m.facts.compression) : std::string();
+     }},
+    {"AudioCodec",
+     [](const MovieInfo& m) {
+       return Audio(m, [](const avimemo::AudioStreamFacts& a) -> long long { return a.formatTag; });
+     }},
+    {"NumChannels",
+     [](const MovieInfo& m) {
+       return Audio(m, [](const avimemo::AudioStreamFacts& a) -> long long { return a.channels; });
+     }},
+    {"SampleRate",
+     [](const MovieInfo& m) {
+       return Audio(m, [](const avimemo::AudioStreamFacts& a) -> long long { return a.sampleRate; });
+     }},
+    {"BitsPerSample",
+     [](const MovieInfo& m) {
+       return Audio(m, [](const avimemo::AudioStreamFacts& a) -> long long {
+         return a.hasBitsPerSample ? a.bitsPerSample : -1;
+       });
+     }},
+    {"AudioStreams",
+     [](const MovieInfo& m) {
+       return m.facts.hasHeaderList ? std::to_string(m.facts.audio.size()) : std::string();
+     }},
+    {"Title", [](const MovieInfo& m) { return Info(m, "INAM"); }},
+    {"Comment", [](const MovieInfo& m) { return Info(m, "ICMT"); }},
+    {"DateCreated", [](const MovieInfo& m) { return Info(m, "ICRD"); }},
+    {"Software", [](const MovieInfo& m) { return Info(m, "ISFT"); }},
+    {"Copyright", [](const MovieInfo& m) { return Info(m, "ICOP"); }},
+    {"Genre", [](const MovieInfo& m) { return Info(m, "IGNR"); }},
+    {"ArchivalLocation", [](const MovieInfo& m) { return Info(m, "IARL"); }},
 };
 
 // With --raw, after the barcode fields: the bytes of the texts, in hex.

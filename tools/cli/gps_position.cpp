@@ -52,9 +52,9 @@ std::string FormatDms(const GpsAxis& axis) {
   return buf;
 }
 
-std::string FormatDecimal(double degrees) {
+std::string FormatDecimal(double degrees, int decimals) {
   char buf[64];
-  std::snprintf(buf, sizeof buf, "%.8f", degrees);
+  std::snprintf(buf, sizeof buf, "%.*f", decimals, degrees);
   std::string s = buf;
   while (!s.empty() && s.back() == '0') s.pop_back();
   if (!s.empty() && s.back() == '.') s.pop_back();

@@ -23,7 +23,8 @@ bool DecimalDegrees(const GpsAxis& axis, double& degrees);
 // normalised); empty when DecimalDegrees fails.
 std::string FormatDms(const GpsAxis& axis);
 
-// The decimal value as a JSON number: at most 8 decimals, no trailing zeros.
-std::string FormatDecimal(double degrees);
+// The decimal value as a JSON number: at most 8 decimals (or as many as
+// given), no trailing zeros.
+std::string FormatDecimal(double degrees, int decimals = 8);
 
 }  // namespace avimemo_cli

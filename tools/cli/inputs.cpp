@@ -22,26 +22,62 @@ bool HasExtension(const std::string& name, const std::vector<std::string>& exten
 }
 
 InputWalk::InputWalk(const std::vector<std::string>& paths,
-                     const std::vector<std::string>& extensions, bool recursive)
-    : extensions_(extensions), recursive_(recursive) {
+                     const std::vector<std::string>& extensions, bool recursive,
+                     std::vector<ListSource> lists)
+    : lists_(std::move(lists)), extensions_(extensions), recursive_(recursive) {
   for (const std::string& path : paths) {
-    // A path that is missing, or no file, is still taken as a file: its
-    // reader says why it cannot be read, unless it is plainly no file.
-    const PathKind kind = LookAtPath(NativePath(path)).kind;
-    const char* notAFile = NotAFile(kind);
-    Named n{path, kind == PathKind::Folder, notAFile != nullptr ? notAFile : ""};
-    anyFolder_ = anyFolder_ || n.folder;
-    named_.push_back(n);
+    named_.push_back(Look(path));
+    anyFolder_ = anyFolder_ || named_.back().folder;
   }
+}
+
+InputWalk::Named InputWalk::Look(const std::string& path) {
+  // A path that is missing, or no file, is still taken as a file: its
+  // reader says why it cannot be read, unless it is plainly no file.
+  const PathKind kind = LookAtPath(NativePath(path)).kind;
+  const char* notAFile = NotAFile(kind);
+  return Named{path, kind == PathKind::Folder, notAFile != nullptr ? notAFile : ""};
+}
+
+// The next PATH, or path of a list, in the order of the command line.
+bool InputWalk::NextNamed(Named& named) {
+  while (nextList_ < lists_.size() && lists_[nextList_].at <= nextNamed_) {
+    const ListSource& list = lists_[nextList_];
+    std::string path, error;
+    bool got;
+    if (list.held) {
+      got = nextHeld_ < list.held->paths.size();
+      if (got)
+        path = list.held->paths[nextHeld_++];
+      else
+        error = list.held->error;
+    } else {
+      got = list.stream->Next(path, error);
+    }
+    if (got) {
+      named = Look(path);
+      return true;
+    }
+    const std::string& name = list.held ? list.held->name : list.stream->name();
+    ++nextList_;
+    nextHeld_ = 0;
+    if (!error.empty()) {
+      named = Named{name, false, error, true};
+      return true;
+    }
+  }
+  if (nextNamed_ == named_.size()) return false;
+  named = named_[nextNamed_++];
+  return true;
 }
 
 bool InputWalk::Next(Input& input) {
   for (;;) {
     if (levels_.empty()) {
-      if (nextNamed_ == named_.size()) return false;
-      const Named& n = named_[nextNamed_++];
+      Named n;
+      if (!NextNamed(n)) return false;
       if (!n.folder) {
-        input = {n.path, n.reason, false};
+        input = {n.path, n.reason, false, n.list};
         return true;
       }
       if (EnterFolder(n.path, n.path, input)) return true;

@@ -2,9 +2,11 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "file_list.h"
 #include "folder_tree.h"
 
 namespace avimemo_cli {
@@ -13,6 +15,15 @@ struct Input {
   std::string path;   // UTF-8 on Windows, bytes elsewhere
   std::string error;  // set when the input is known to be unreadable already
   bool folder = false;  // the error is a folder's, not a file's
+  bool list = false;    // the error is a list's (-@): it could not be read on
+};
+
+// A list of paths (-@) among the PATHs: its paths come after the first `at`
+// PATHs, and are taken as PATHs are.
+struct ListSource {
+  size_t at = 0;
+  FileList* stream = nullptr;             // read as the walk reaches it: by one walk only
+  std::shared_ptr<const HeldList> held;  // or read whole before: by any number of walks
 };
 
 // Each PATH in order: a file is taken as it is, whatever its name; a folder
@@ -26,17 +37,21 @@ struct Input {
 // input with the reason.
 //
 // The walk is lazy: it holds the names of the folders it stands in, not the
-// inputs of the whole tree.
+// inputs of the whole tree, and draws on a list only as far as it has come.
+// A list that cannot be read on comes as an input with the reason, named by
+// the list, where its next path would have come.
 class InputWalk {
  public:
   InputWalk(const std::vector<std::string>& paths, const std::vector<std::string>& extensions,
-            bool recursive);
+            bool recursive, std::vector<ListSource> lists = {});
 
   // The next input; false when there is none.
   bool Next(Input& input);
 
-  // Whether some PATH is a folder, and so the inputs are not the PATHs.
+  // Whether some PATH is a folder, and so the inputs are not the PATHs.  The
+  // paths of lists are not looked at before the walk reaches them.
   bool AnyFolder() const { return anyFolder_; }
+  bool AnyList() const { return !lists_.empty(); }
 
  private:
   struct Level {
@@ -48,12 +63,18 @@ class InputWalk {
     std::string path;
     bool folder;
     std::string reason;
+    bool list = false;  // reason is a list's
   };
 
+  static Named Look(const std::string& path);
+  bool NextNamed(Named& named);
   bool EnterFolder(const std::string& nameOrPath, const std::string& path, Input& failure);
 
   std::vector<Named> named_;
   size_t nextNamed_ = 0;
+  std::vector<ListSource> lists_;  // in the order of their `at`
+  size_t nextList_ = 0;
+  size_t nextHeld_ = 0;  // in lists_[nextList_].held
   std::vector<std::string> extensions_;
   bool recursive_;
   bool anyFolder_ = false;

@@ -1,4 +1,5 @@
-// --json: one array, one object per input, SourceFile first.
+// --json: one array, one object per input, SourceFile first; --jsonl: the
+// same objects, one a line.
 #include "avimemo.h"
 #include "codec.h"
 #include "json_value.h"
@@ -42,9 +43,9 @@ JsonValue Ref(const GpsAxis& axis) {
 
 class JsonFormat : public ReportFormat {
  public:
-  explicit JsonFormat(const FormatOptions& options) : options_(options) {}
+  JsonFormat(const FormatOptions& options, bool lines) : options_(options), lines_(lines) {}
 
-  std::string Begin() override { return "["; }
+  std::string Begin() override { return lines_ ? "" : "["; }
 
   std::string Movie(const MovieInfo& movie) override {
     JsonValue object = JsonValue::Object();
@@ -55,14 +56,22 @@ class JsonFormat : public ReportFormat {
       if (!movie.warning.empty()) object.Add("Warning", JsonValue::String(movie.warning));
       Fill(movie, object);
     }
-    std::string out = first_ ? "" : ",";
+    std::string out;
+    if (lines_) {
+      object.RenderLine(out);
+      out += "\n";
+      return out;
+    }
+    out = first_ ? "\n" : ",\n";
     first_ = false;
-    out += "\n";
     object.Render(out, 0);
     return out;
   }
 
-  std::string End() override { return first_ ? "]\n" : "\n]\n"; }
+  std::string End() override {
+    if (lines_) return "";
+    return first_ ? "]\n" : "\n]\n";
+  }
 
  private:
   void Fill(const MovieInfo& movie, JsonValue& object) const {
@@ -110,6 +119,63 @@ class JsonFormat : public ReportFormat {
     if (raw) object.Add("UserCommentHex", HexOrNull(movie.hasComment, movie.comment));
 
     object.Add("Memo", movie.hasMemo ? Memo(movie.memo) : JsonValue::Null());
+    Facts(movie.facts, object);
+  }
+
+  static JsonValue Decimal(bool present, double value) {
+    return present ? JsonValue::RawNumber(SixDecimals(value)) : JsonValue::Null();
+  }
+
+  static JsonValue Count(bool present, long long value) {
+    return present ? JsonValue::Number(value) : JsonValue::Null();
+  }
+
+  // The audio stream's four values, each null when its format record lacks it.
+  static void AddAudio(const avimemo::AudioStreamFacts* a, JsonValue& object) {
+    const bool format = a != nullptr && a->hasFormat;
+    object.Add("AudioCodec", Count(format, format ? a->formatTag : 0));
+    object.Add("NumChannels", Count(format, format ? a->channels : 0));
+    object.Add("SampleRate", Count(format, format ? a->sampleRate : 0));
+    const bool bits = format && a->hasBitsPerSample;
+    object.Add("BitsPerSample", Count(bits, bits ? a->bitsPerSample : 0));
+  }
+
+  // The movie's facts; the first audio stream's values plain, as scripts
+  // of other tools expect them, and every audio stream in AudioStreams.
+  static void Facts(const avimemo::MovieFacts& f, JsonValue& object) {
+    double seconds = 0, rate = 0;
+    uint32_t frames = 0, width = 0, height = 0;
+    const bool hasSeconds = avimemo::Duration(f, seconds);
+    const bool hasRate = avimemo::FrameRate(f, rate);
+    const bool hasFrames = avimemo::FrameCount(f, frames);
+    object.Add("Duration", Decimal(hasSeconds, seconds));
+    object.Add("FrameRate", Decimal(hasRate, rate));
+    object.Add("FrameCount", Count(hasFrames, frames));
+    const bool size = avimemo::ImageSize(f, width, height);
+    object.Add("ImageWidth", Count(size, width));
+    object.Add("ImageHeight", Count(size, height));
+    const std::string codec = VideoCodecText(f);
+    object.Add("VideoCodec", OptionalString(!codec.empty(), codec));
+    object.Add("Compression", OptionalString(f.hasBitmap, FourCcText(f.compression)));
+    AddAudio(f.audio.empty() ? nullptr : &f.audio[0], object);
+    if (f.audio.empty()) {
+      object.Add("AudioStreams", JsonValue::Null());
+    } else {
+      JsonValue streams = JsonValue::Array();
+      for (const avimemo::AudioStreamFacts& a : f.audio) {
+        JsonValue stream = JsonValue::Object();
+        AddAudio(&a, stream);
+        streams.Push(stream);
+      }
+      object.Add("AudioStreams", streams);
+    }
+    if (f.hasInfo) {
+      JsonValue info = JsonValue::Object();
+      for (const avimemo::InfoTag& tag : f.info) info.Add(tag.tag, JsonValue::String(InfoText(tag)));
+      object.Add("Info", info);
+    } else {
+      object.Add("Info", JsonValue::Null());
+    }
   }
 
   JsonValue Memo(const avimemo_cli::Memo& memo) const {
@@ -167,13 +233,18 @@ class JsonFormat : public ReportFormat {
   }
 
   FormatOptions options_;
+  bool lines_;
   bool first_ = true;
 };
 
 }  // namespace
 
 std::unique_ptr<ReportFormat> MakeJsonFormat(const FormatOptions& options) {
-  return std::make_unique<JsonFormat>(options);
+  return std::make_unique<JsonFormat>(options, false);
+}
+
+std::unique_ptr<ReportFormat> MakeJsonLinesFormat(const FormatOptions& options) {
+  return std::make_unique<JsonFormat>(options, true);
 }
 
 }  // namespace avimemo_cli

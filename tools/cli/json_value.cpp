@@ -124,4 +124,29 @@ void JsonValue::Render(std::string& out, int indent) const {
   }
 }
 
+void JsonValue::RenderLine(std::string& out) const {
+  switch (kind_) {
+    case Kind::Scalar:
+      out += scalar_;
+      return;
+    case Kind::Object:
+      out += "{";
+      for (size_t k = 0; k < members_.size(); ++k) {
+        if (k) out += ",";
+        out += JsonQuote(members_[k].first) + ":";
+        members_[k].second.RenderLine(out);
+      }
+      out += "}";
+      return;
+    case Kind::Array:
+      out += "[";
+      for (size_t k = 0; k < elements_.size(); ++k) {
+        if (k) out += ",";
+        elements_[k].RenderLine(out);
+      }
+      out += "]";
+      return;
+  }
+}
+
 }  // namespace avimemo_cli

@@ -23,6 +23,8 @@ class JsonValue {
 
   // Two blanks per level; indent is the level of this value.
   void Render(std::string& out, int indent) const;
+  // The same value on one line, without a blank between its tokens.
+  void RenderLine(std::string& out) const;
 
  private:
   bool IsFlat() const;  // a scalar or an array of scalars

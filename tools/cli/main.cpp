@@ -19,6 +19,7 @@
 #include "codec.h"
 #include "field_columns.h"
 #include "file_handles.h"
+#include "file_list.h"
 #include "inputs.h"
 #include "options.h"
 #include "ordered_batch.h"
@@ -59,17 +60,20 @@ class Output {
 };
 
 std::unique_ptr<ReportFormat> MakeFormat(const Options& options, bool namesEachMovie,
-                                         unsigned jobs) {
+                                         unsigned jobs, const std::vector<ListSource>& lists) {
   FormatOptions f;
   f.raw = options.raw;
   f.manyInputs = namesEachMovie;
   f.bom = options.bom;
   switch (options.output) {
     case OutputKind::Json: return MakeJsonFormat(f);
+    case OutputKind::GeoJson: return MakeGeoJsonFormat();
+    case OutputKind::Gpx: return MakeGpxFormat();
+    case OutputKind::JsonLines: return MakeJsonLinesFormat(f);
     case OutputKind::Csv: {
       // The header row names the Field columns: a walk of its own over the
       // inputs counts them first.
-      InputWalk fieldWalk(options.paths, options.extensions, options.recursive);
+      InputWalk fieldWalk(options.paths, options.extensions, options.recursive, lists);
       f.fieldColumns = MostBarcodeFields(fieldWalk, jobs);
       return MakeCsvFormat(f);
     }
@@ -105,13 +109,81 @@ void Note(const Options& options, const std::string& text) {
   if (!options.quiet) std::fprintf(stderr, "avimemo: %s\n", text.c_str());
 }
 
+// The lists of -@, opened before the batch starts.  With CSV they are read
+// whole first: its Field columns are counted by a walk of their own, and a
+// list on a pipe could be read only once.  Otherwise each is read as the
+// batch reaches it.
+class Lists {
+ public:
+  bool Open(const Options& options, std::string& error) {
+    const char separator = options.nulSeparated ? '\0' : '\n';
+    for (const ListArg& arg : options.lists) {
+      std::unique_ptr<FileList> list = FileList::Open(arg.name, separator, error);
+      if (!list) {
+        error = "cannot read the list '" + arg.name + "': " + error;
+        return false;
+      }
+      ListSource source;
+      source.at = arg.at;
+      if (options.output == OutputKind::Csv) {
+        source.held = HoldList(*list);
+      } else {
+        source.stream = list.get();
+        open_.push_back(std::move(list));
+      }
+      sources_.push_back(source);
+    }
+    return true;
+  }
+
+  // For the batch's own walk.
+  const std::vector<ListSource>& sources() const { return sources_; }
+
+  // Whether a second walk can go over the lists: when they are held, or are
+  // regular files that it opens again.
+  bool Countable() const {
+    for (const std::unique_ptr<FileList>& list : open_)
+      if (!list->Reopenable()) return false;
+    return true;
+  }
+
+  // The lists for a second walk, opened again where they are not held; they
+  // stay open as long as this.
+  std::vector<ListSource> Again(const Options& options,
+                                std::vector<std::unique_ptr<FileList>>& opened) const {
+    std::vector<ListSource> again = sources_;
+    const char separator = options.nulSeparated ? '\0' : '\n';
+    for (ListSource& source : again) {
+      if (source.held) continue;
+      std::string error;
+      std::unique_ptr<FileList> list = FileList::Open(source.stream->name(), separator, error);
+      if (!list) {
+        // Gone since: the second walk shows it as the first one will not.
+        auto gone = std::make_shared<HeldList>();
+        gone->name = source.stream->name();
+        gone->error = error;
+        source.held = gone;
+      }
+      source.stream = list.get();
+      if (list) opened.push_back(std::move(list));
+    }
+    return again;
+  }
+
+ private:
+  std::vector<std::unique_ptr<FileList>> open_;
+  std::vector<ListSource> sources_;
+};
+
 // Counts the walk's inputs for the progress line, on a thread of its own.
 class InputCount {
  public:
-  InputCount(const Options& options, Progress& progress) {
+  InputCount(const Options& options, const Lists& lists, Progress& progress) {
     try {
-      thread_ = std::thread([this, &options, &progress] {
-        InputWalk walk(options.paths, options.extensions, options.recursive);
+      thread_ = std::thread([this, &options, &lists, &progress] {
+        std::vector<std::unique_ptr<FileList>> opened;
+        InputWalk walk(options.paths, options.extensions, options.recursive,
+                       lists.Again(options, opened));
         Input input;
         size_t n = 0;
         while (!stop_.load() && walk.Next(input)) ++n;
@@ -144,22 +216,31 @@ int Run(int argc, char** argv) {
     return std::fflush(stdout) == 0 ? kExitAllRead : kExitSomeUnread;
   }
 
-  InputWalk walk(options.paths, options.extensions, options.recursive);
-  const bool namesEachMovie = options.paths.size() > 1 || walk.AnyFolder();
+  Lists lists;
+  if (!lists.Open(options, error)) {
+    std::fprintf(stderr, "avimemo: %s\n", error.c_str());
+    return kExitUsage;
+  }
+  InputWalk walk(options.paths, options.extensions, options.recursive, lists.sources());
+  // How many movies a list names is not known before the first is written.
+  const bool namesEachMovie = options.paths.size() > 1 || walk.AnyFolder() || walk.AnyList();
+  const bool pathsAreInputs = !walk.AnyFolder() && !walk.AnyList();
 
   // On a terminal that also shows the report, the line is drawn between
   // report lines; JSON and CSV there get none, as they are for programs.
   const bool stdoutIsTerminal = IsTerminal(1);
   const bool progressWanted = !options.quiet && IsTerminal(2) &&
                               (!stdoutIsTerminal || options.output == OutputKind::Text);
-  Progress progress(walk.AnyFolder() ? 0 : options.paths.size(), progressWanted);
-  const bool counting = progressWanted && walk.AnyFolder();
+  Progress progress(pathsAreInputs ? options.paths.size() : 0, progressWanted);
+  const bool counting = progressWanted && !pathsAreInputs && lists.Countable();
 
   unsigned jobs = options.jobs != 0 ? options.jobs : ProcessorCount();
-  if (!walk.AnyFolder() && options.paths.size() < jobs)
+  if (pathsAreInputs && options.paths.size() < jobs)
     jobs = static_cast<unsigned>(options.paths.size());
-  // A reader holds one file handle at a time; the walks hold two at most.
-  const unsigned reserve = counting ? 4 : 2;
+  // A reader holds one file handle at a time; the walks hold two at most,
+  // besides the lists each has open.
+  const unsigned listHandles = static_cast<unsigned>(options.lists.size());
+  const unsigned reserve = counting ? 4 + 2 * listHandles : 2 + listHandles;
   const unsigned handles = FileHandlesLeft(jobs + reserve + kConverterHandles);
   if (handles < jobs + reserve) {
     const unsigned readers = handles > reserve + 1 ? handles - reserve : 1;
@@ -171,10 +252,13 @@ int Run(int argc, char** argv) {
   // where the readers may take every handle, they are made now, before.
   if (handles < jobs + reserve + kConverterHandles) MakeConverters();
 
-  std::unique_ptr<ReportFormat> format = MakeFormat(options, namesEachMovie, jobs);
+  std::unique_ptr<ReportFormat> format =
+      MakeFormat(options, namesEachMovie, jobs, lists.sources());
 
   std::unique_ptr<InputCount> count;
-  if (counting) count = std::make_unique<InputCount>(options, progress);
+  if (counting) count = std::make_unique<InputCount>(options, lists, progress);
+  // JSON lines are for a reader that takes each as it comes.
+  const bool flushEach = stdoutIsTerminal || options.output == OutputKind::JsonLines;
 
   Output out;
   BatchSummary summary;
@@ -182,7 +266,7 @@ int Run(int argc, char** argv) {
   out.Write(format->Begin());
   // One movie named alone is read on this thread: starting a worker for it
   // would cost more than the read.
-  const bool alone = !walk.AnyFolder() && options.paths.size() == 1;
+  const bool alone = pathsAreInputs && options.paths.size() == 1;
   const BatchRun run = ReadInOrder(
       walk, alone ? 0 : jobs,
       [&](BatchResult& result) {
@@ -197,13 +281,15 @@ int Run(int argc, char** argv) {
                        movie.error.c_str());
         }
         if (!out.Write(text)) return false;
-        return !stdoutIsTerminal || out.Flush();
+        return !flushEach || out.Flush();
       },
       [&](size_t delivered) { progress.Update(delivered); });
   count.reset();
   out.Write(format->End());
   out.Flush();
   progress.Clear();
+  const std::string leftOut = format->LeftOut();
+  if (!out.failed() && !leftOut.empty()) Note(options, leftOut);
 
   if (!alone && run.threads < jobs)
     Note(options, "read with " + std::to_string(run.threads > 0 ? run.threads : 1) + " of " +

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "avimemo.h"
+#include "chunks/movie_facts.h"
 #include "gps_position.h"
 
 namespace avimemo_cli {
@@ -67,6 +68,10 @@ struct MovieInfo {
 
   bool hasMemo = false;
   Memo memo;
+
+  // The movie's own facts from its header and INFO lists; each value is
+  // there only when its flag in facts says so.
+  avimemo::MovieFacts facts;
 };
 
 }  // namespace avimemo_cli

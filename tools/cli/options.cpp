@@ -60,6 +60,16 @@ bool SetExtensions(Parse& p, const std::string& text) {
   return true;
 }
 
+bool AddList(Parse& p, const std::string& name) {
+  for (const ListArg& list : p.options.lists)
+    if (name == "-" && list.name == "-") {
+      p.error = "'-@ -': standard input can be read as a list only once";
+      return false;
+    }
+  p.options.lists.push_back(ListArg{name, p.options.paths.size()});
+  return true;
+}
+
 struct OptionSpec {
   char letter;       // the short form, 0 for none
   const char* name;  // the long form without "--"
@@ -72,6 +82,11 @@ const OptionSpec kOptions[] = {
     {0, "ext", true, SetExtensions},
     {0, "json", false, [](Parse& p, const std::string&) { return SetFormat(p, OutputKind::Json, "json"); }},
     {0, "csv", false, [](Parse& p, const std::string&) { return SetFormat(p, OutputKind::Csv, "csv"); }},
+    {0, "geojson", false, [](Parse& p, const std::string&) { return SetFormat(p, OutputKind::GeoJson, "geojson"); }},
+    {0, "gpx", false, [](Parse& p, const std::string&) { return SetFormat(p, OutputKind::Gpx, "gpx"); }},
+    {0, "jsonl", false, [](Parse& p, const std::string&) { return SetFormat(p, OutputKind::JsonLines, "jsonl"); }},
+    {'@', "files-from", true, AddList},
+    {'0', "null", false, [](Parse& p, const std::string&) { return p.options.nulSeparated = true; }},
     {0, "raw", false, [](Parse& p, const std::string&) { return p.options.raw = true; }},
     {0, "bom", false, [](Parse& p, const std::string&) { return p.options.bom = true; }},
     {'j', "jobs", true, SetJobs},
@@ -157,8 +172,12 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
       if (!o->apply(p, value)) return false;
     }
   }
-  if (!options.help && !options.version && options.paths.empty()) {
+  if (!options.help && !options.version && options.paths.empty() && options.lists.empty()) {
     error = "no movie or folder given";
+    return false;
+  }
+  if (options.nulSeparated && options.lists.empty() && !options.help && !options.version) {
+    error = "'-0' is for the lists of -@, and none is given";
     return false;
   }
   return true;
@@ -166,6 +185,7 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
 
 const char* HelpText() {
   return "Usage: avimemo [OPTIONS] PATH...\n"
+         "       avimemo [OPTIONS] -@ LIST [PATH...]\n"
          "Prints the camera metadata of AVI movies: shooting date and time, artist,\n"
          "GPS position, user comment and the camera's memo with its barcode fields.\n"
          "\n"
@@ -179,8 +199,18 @@ const char* HelpText() {
          "                   repeat it or separate with commas (--ext avi,divx)\n"
          "  --json           one JSON array with one object per input\n"
          "  --csv            a header row and one row per input\n"
+         "  --geojson        a GeoJSON FeatureCollection, a Point per movie with a\n"
+         "                   position\n"
+         "  --gpx            a GPX 1.1 file, a waypoint per movie with a position\n"
+         "  --jsonl          one JSON object per input on a line of its own, each\n"
+         "                   written out as soon as its input is read\n"
          "  --raw            show the texts' bytes in hex as well\n"
          "  --bom            begin the CSV with a UTF-8 byte-order mark (for Excel)\n"
+         "  -@, --files-from LIST\n"
+         "                   take the PATHs listed in the file LIST, one a line (LIST\n"
+         "                   -: standard input), where -@ stands among the PATHs; a\n"
+         "                   list is read as the batch reaches it (with --csv: first)\n"
+         "  -0, --null       the lists' PATHs end with a NUL byte, not a newline\n"
          "  -j, --jobs N     read N files at a time, N from 1 to 1024 (default: one\n"
          "                   per processor); the output keeps the order of the input\n"
          "  --strict         a file read with a warning counts as not read\n"

@@ -6,12 +6,20 @@
 
 namespace avimemo_cli {
 
-enum class OutputKind { Text, Json, Csv };
+enum class OutputKind { Text, Json, Csv, GeoJson, Gpx, JsonLines };
 
 constexpr unsigned kMaxJobs = 1024;
 
+// -@ FILE: a list of paths, taken where the option stands among the PATHs.
+struct ListArg {
+  std::string name;  // "-": standard input
+  size_t at = 0;     // the PATHs given before it
+};
+
 struct Options {
   std::vector<std::string> paths;
+  std::vector<ListArg> lists;  // in the order given
+  bool nulSeparated = false;   // -0: the lists' paths end with NUL, not a newline
   bool recursive = false;
   std::vector<std::string> extensions{"avi"};  // lower case, without the dot
   OutputKind output = OutputKind::Text;

@@ -94,6 +94,7 @@ void ReadInput(const Input& input, ScratchPool& scratches, BatchResult& result,
   shortage = Shortage::None;
   result = BatchResult();
   result.folder = input.folder;
+  result.list = input.list;
   MovieInfo& movie = result.movie;
   try {
     if (!input.error.empty()) {

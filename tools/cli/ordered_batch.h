@@ -12,6 +12,7 @@ namespace avimemo_cli {
 struct BatchResult {
   MovieInfo movie;
   bool folder = false;  // a folder that could not be read, not a movie
+  bool list = false;    // a list (-@) that could not be read on, not a movie
 };
 
 struct BatchRun {

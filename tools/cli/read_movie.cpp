@@ -12,6 +12,7 @@
 #include "chunks/gps.h"
 #include "chunks/header_list.h"
 #include "chunks/maker_note.h"
+#include "chunks/movie_facts.h"
 #include "chunks/user_comment.h"
 #include "core/request.h"
 #include "core/walker.h"
@@ -233,6 +234,9 @@ MovieInfo ReadMovie(const std::string& path, MemoScratch& scratch) {
   ReadComment(source, checked, checkStatus, movie);
   Warn(GivenUpWithoutMemory(checkStatus, ReadMemo(source, scratch, movie)), said, movie);
   GivenUpWithoutMemory(checkStatus, scratch.listing.rootStatus);
+  // What stops this walk short the check walk has said already: the facts
+  // keep what was read before it.
+  avimemo::ReadMovieFacts(walks, native.Movie(), movie.facts);
   return movie;
 }
 

@@ -1,4 +1,5 @@
-// The three output formats: the readable report, JSON and CSV.
+// The output formats: the readable report, JSON, CSV, and the positions on
+// a map as GeoJSON or GPX.
 #pragma once
 
 #include <cstddef>
@@ -25,10 +26,16 @@ class ReportFormat {
   virtual std::string Begin() { return std::string(); }
   virtual std::string Movie(const MovieInfo& movie) = 0;
   virtual std::string End() { return std::string(); }
+  // After End: the movies read but left out of the output, in words for a
+  // note on standard error; empty when none was.
+  virtual std::string LeftOut() const { return std::string(); }
 };
 
 std::unique_ptr<ReportFormat> MakeTextFormat(const FormatOptions& options);
 std::unique_ptr<ReportFormat> MakeJsonFormat(const FormatOptions& options);
+std::unique_ptr<ReportFormat> MakeJsonLinesFormat(const FormatOptions& options);
 std::unique_ptr<ReportFormat> MakeCsvFormat(const FormatOptions& options);
+std::unique_ptr<ReportFormat> MakeGeoJsonFormat();
+std::unique_ptr<ReportFormat> MakeGpxFormat();
 
 }  // namespace avimemo_cli

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "avimemo.h"
+#include "gps_position.h"
 #include "utf8.h"
 
 namespace avimemo_cli {
@@ -36,6 +37,41 @@ std::vector<std::string> ChainFields(const Memo& memo) {
     for (uint16_t n : chain.items)
       for (const std::string& field : memo.items[n - 1].fields) fields.push_back(field);
   return fields;
+}
+
+std::string SixDecimals(double value) { return FormatDecimal(value, 6); }
+
+std::string FourCcText(const uint8_t (&fourcc)[4]) {
+  bool printable = true;
+  for (uint8_t b : fourcc) printable = printable && b >= 0x20 && b <= 0x7E;
+  if (printable) return std::string(reinterpret_cast<const char*>(fourcc), 4);
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "0x%08x",
+                static_cast<unsigned>(fourcc[0] | (fourcc[1] << 8) | (fourcc[2] << 16)) |
+                    (static_cast<unsigned>(fourcc[3]) << 24));
+  return buf;
+}
+
+std::string VideoCodecText(const avimemo::MovieFacts& facts) {
+  uint8_t fourcc[4];
+  return avimemo::VideoCodec(facts, fourcc) ? FourCcText(fourcc) : std::string();
+}
+
+std::string InfoText(const avimemo::InfoTag& tag) {
+  std::string bytes = WithoutTrailingNuls(tag.text);
+  if (tag.declared > tag.text.size() && !IsValidUtf8(bytes)) {
+    for (size_t cut = 1; cut <= 3 && cut < bytes.size(); ++cut) {
+      std::string shorter = bytes.substr(0, bytes.size() - cut);
+      if (IsValidUtf8(shorter)) return shorter;
+    }
+  }
+  return DecodeUntaggedText(bytes);
+}
+
+const avimemo::InfoTag* FindInfo(const avimemo::MovieFacts& facts, const char* tag) {
+  for (const avimemo::InfoTag& t : facts.info)
+    if (std::string(t.tag) == tag) return &t;
+  return nullptr;
 }
 
 namespace {

@@ -7,6 +7,7 @@
 #include "camera_text.h"
 #include "date_text.h"
 #include "movie_info.h"
+#include "riff_names.h"
 
 namespace avimemo_cli {
 
@@ -27,6 +28,25 @@ std::string FieldText(const std::string& bytes, int16_t memoCharCode);
 // each item belongs to one chain, so these are all the fields the memo's
 // items hold.
 std::vector<std::string> ChainFields(const Memo& memo);
+
+// A number with six decimals at most, trailing zeros dropped ("0.6",
+// "23.976024"): seconds and frame rates as other movie tools print them.
+std::string SixDecimals(double value);
+
+// A FourCC: four printable ASCII characters as they stand (a trailing blank
+// too); any other value as the number it is, "0x00000001".
+std::string FourCcText(const uint8_t (&fourcc)[4]);
+
+// The video's FourCC as FourCcText gives it; empty when there is none.
+std::string VideoCodecText(const avimemo::MovieFacts& facts);
+
+// An INFO text, decoded as the artist is (UTF-8 when valid, else ISO 8859-1,
+// trailing NULs dropped).  When only a prefix was read, a character that the
+// cap cut in two is dropped rather than turning the text into ISO 8859-1.
+std::string InfoText(const avimemo::InfoTag& tag);
+
+// The movie's INFO tag of that name, or nullptr.
+const avimemo::InfoTag* FindInfo(const avimemo::MovieFacts& facts, const char* tag);
 
 // A path as it is, for a terminal or a line-based file: only control
 // characters (C0, DEL, C1) are written as escapes (\xNN, \uNNNN); bytes that

@@ -39,6 +39,7 @@ class TextFormat : public ReportFormat {
     }
     if (movie.hasMemo) Memo(movie.memo);
     if (out_.size() == named) Line("Camera Metadata", "none");
+    Facts(movie.facts, movie.hasArtist);
     return out_;
   }
 
@@ -80,6 +81,42 @@ class TextFormat : public ReportFormat {
     std::string ref = axis.ref == 0 ? std::string("no reference letter")
                                     : "reference " + Printable(Latin1ToUtf8(std::string(1, axis.ref)));
     Line(name, std::string("not a position: ") + buf + ", " + ref);
+  }
+
+  // The movie's own facts, then its INFO texts; the artist only when it has
+  // no line above (an INFO list that the library's walk does not reach).
+  void Facts(const avimemo::MovieFacts& f, bool artistShown) {
+    double value = 0;
+    uint32_t n = 0, width = 0, height = 0;
+    if (avimemo::Duration(f, value)) Line("Duration", SixDecimals(value) + " s");
+    if (avimemo::FrameRate(f, value)) Line("Frame Rate", SixDecimals(value));
+    if (avimemo::FrameCount(f, n)) Line("Frame Count", std::to_string(n));
+    if (avimemo::ImageSize(f, width, height))
+      Line("Image Size", std::to_string(width) + "x" + std::to_string(height));
+    const std::string codec = VideoCodecText(f);
+    if (!codec.empty()) Line("Video Codec", Printable(codec));
+    if (f.hasBitmap && FourCcText(f.compression) != codec)
+      Line("Compression", Printable(FourCcText(f.compression)));
+    for (size_t k = 0; k < f.audio.size(); ++k) {
+      const avimemo::AudioStreamFacts& a = f.audio[k];
+      const std::string stem = f.audio.size() == 1 ? "Audio" : "Audio " + std::to_string(k + 1);
+      if (!a.hasFormat) {
+        Line(stem + " Codec", "no format");
+        continue;
+      }
+      char tag[16];
+      std::snprintf(tag, sizeof tag, "0x%04x", static_cast<unsigned>(a.formatTag));
+      const char* name = AudioFormatName(a.formatTag);
+      Line(stem + " Codec", name ? std::string(tag) + " (" + name + ")" : std::string(tag));
+      Line(stem + " Channels", std::to_string(a.channels));
+      Line(stem + " Sample Rate", std::to_string(a.sampleRate));
+      if (a.hasBitsPerSample) Line(stem + " Bits Per Sample", std::to_string(a.bitsPerSample));
+    }
+    for (const avimemo::InfoTag& tag : f.info) {
+      if (artistShown && std::string(tag.tag) == "IART") continue;
+      const char* name = InfoTagName(tag.tag);
+      Line(name ? name : Printable(tag.tag), Printable(InfoText(tag)));
+    }
   }
 
   void Memo(const avimemo_cli::Memo& memo) {

@@ -1,0 +1,15 @@
+// The header list ("hdrl") as the tool reads it for a movie's facts: the
+// main header, each stream list's header and format, OpenDML's extended
+// header, and an INFO list should the writer have put it here.
+#pragma once
+
+#include "chunks/chunk_span.h"
+#include "chunks/movie_facts.h"
+
+namespace avimemo {
+
+// list: the "LIST" chunk whose type is "hdrl"; its sub-chunks start at
+// list.payload + 4.
+Status ReadStreamHeaders(CFile& file, const ChunkHead& list, MovieFacts& out);
+
+}  // namespace avimemo

@@ -27,7 +27,7 @@ packages=(
   python3
   python3-venv python3-dask python3-distributed   # the Dask example and its test
 )
-peer_packages=(mediainfo hyperfine)
+peer_packages=(mediainfo hyperfine libimage-exiftool-perl)
 
 usage() { sed -n '2,8s/^# \{0,1\}//p' "$0"; }
 

@@ -14,7 +14,7 @@ namespace {
 constexpr int16_t kNoCharCode = -1;  // no code the root reader writes
 
 // The root as its export reads it, remembering where the walk met the memo.
-void ListRoot(const MoviePath& path, MemoListing& listing, MemoChunkEntry& entry) {
+void ListRoot(const MovieSource& source, MemoListing& listing, MemoChunkEntry& entry) {
   uint16_t count = 0, length1 = 0, length2 = 0;
   int16_t code = kNoCharCode;
   // A text whose read fails is not written but keeps its declared length:
@@ -35,7 +35,7 @@ void ListRoot(const MoviePath& path, MemoListing& listing, MemoChunkEntry& entry
   ChunkRequest request;
   MakeRequest(request, "cmem", REQ_MEMO_ROOT, &root);
   // The export's status never reaches its caller; what was written counts.
-  listing.rootStatus = ScanAviFile(path, &request, 1, MovieWalk(nullptr, &entry));
+  listing.rootStatus = WalkMovie(source, &request, 1, MovieWalk(nullptr, &entry));
   listing.entriesWritten = count;
   listing.hasRoot = code != kNoCharCode;
   if (!listing.hasRoot) return;
@@ -53,7 +53,7 @@ void ListRoot(const MoviePath& path, MemoListing& listing, MemoChunkEntry& entry
 MemoListing::MemoListing()
     : entries(AVIMEMO_MAX_ITEM_ENTRIES), text1Buffer(kMemoTextCap), text2Buffer(kMemoTextCap) {}
 
-Status ListMemo(const MoviePath& path, MemoListing& listing) {
+Status ListMemo(const MovieSource& source, MemoListing& listing) {
   listing.hasRoot = false;
   listing.rootStatus = ST_OK;
   listing.itemCount = 0;
@@ -62,7 +62,7 @@ Status ListMemo(const MoviePath& path, MemoListing& listing) {
   listing.text2.clear();
   listing.items.items.clear();
   MemoChunkEntry entry;
-  ListRoot(path, listing, entry);
+  ListRoot(source, listing, entry);
   if (!listing.hasRoot || listing.itemCount == 0) return ST_OK;
 
   // The walk for item 1, which goes on to read every item after it.
@@ -76,7 +76,11 @@ Status ListMemo(const MoviePath& path, MemoListing& listing) {
   ReaderContext context;
   context.memo.listing = &listing.items;
   context.memo.lister = ListItems;
-  return ScanAviFile(path, &request, 1, MovieWalk(&context, &entry));
+  return WalkMovie(source, &request, 1, MovieWalk(&context, &entry));
+}
+
+Status ListMemo(const MoviePath& path, MemoListing& listing) {
+  return ListMemo(MovieSource{path}, listing);
 }
 
 }  // namespace avimemo

@@ -2,9 +2,9 @@
 // and every item as one item walk per item would read it, the way the tool
 // shows a memo.
 //
-// It takes two walks, each opening the file once: one for the root (which
-// remembers where the memo sub-chunk lies) and one that goes straight there
-// and reads every item in one pass (memo/item_listing.h).
+// It takes two walks, each opening the file (the source's) once: one for the
+// root (which remembers where the memo sub-chunk lies) and one that goes
+// straight there and reads every item in one pass (memo/item_listing.h).
 #pragma once
 
 #include <cstdint>
@@ -12,8 +12,10 @@
 #include <vector>
 
 #include "api/avimemo.h"
+#include "api/movie_source.h"
 #include "core/movie_path.h"
 #include "core/status.h"
+#include "core/zeroed_array.h"
 #include "memo/item_listing.h"
 
 namespace avimemo {
@@ -34,12 +36,12 @@ struct MemoListing {
   // text whose read failed.
   std::string text1, text2;
   // entries[0 .. itemCount): what the root walk wrote, zeros where it wrote none.
-  std::vector<MemoItemEntry> entries;
+  ZeroedArray<MemoItemEntry> entries;
   ItemListing items;  // items 1 .. itemCount, up to the first the memo lacks
 
   // What the previous root walk may have written, cleared before the next.
   uint16_t entriesWritten = 0;
-  std::vector<uint8_t> text1Buffer, text2Buffer;
+  ZeroedArray<uint8_t> text1Buffer, text2Buffer;
 };
 
 // Lists the memo of path (narrow or wide, as the exports take it) into
@@ -47,5 +49,8 @@ struct MemoListing {
 // (only while the root declares items); the items are then those read
 // before the failure.
 Status ListMemo(const MoviePath& path, MemoListing& listing);
+
+// The same over a movie source (movie_source.h).
+Status ListMemo(const MovieSource& source, MemoListing& listing);
 
 }  // namespace avimemo

@@ -14,6 +14,7 @@
 
 #include "core/file.h"
 #include "core/status.h"
+#include "core/zeroed_array.h"
 
 namespace avimemo {
 
@@ -37,8 +38,8 @@ struct ItemListing {
   // 16 bits), and laying it out at most doubles it (one NUL per field), so a
   // buffer of this size never fills.
   static constexpr uint32_t kBufferCap = 2 * 65536 + 64;
-  std::vector<uint8_t> buffer;
-  std::vector<uint32_t> offsets;
+  ZeroedArray<uint8_t> buffer;
+  ZeroedArray<uint32_t> offsets;
 };
 
 // Called by the memo container in place of its item walk, standing at item

@@ -15,6 +15,13 @@ enum class Codec { Ascii, Latin1, ShiftJis, Utf16Be, Utf16Le };
 // that does not decode becomes U+FFFD; the text after it is still decoded.
 void DecodeBytes(Codec codec, const uint8_t* data, size_t n, std::string& out);
 
+// A thread's converters are made at their first use, and making one may open
+// a file (one at a time, closed again).  This makes every converter of the
+// calling thread now, for a thread that will decode while the other file
+// handles may all be taken.
+constexpr unsigned kConverterHandles = 1;
+void MakeConverters();
+
 }  // namespace avimemo_cli
 
 namespace avimemo_cli {

@@ -21,40 +21,50 @@ const char* IconvName(Codec codec) {
   return "ASCII";
 }
 
-// iconv_t is not safe to share between threads; each worker keeps its own.
+// iconv_t is not safe to share between threads; each thread keeps its own,
+// made when a text of its character set is first decoded there: a movie
+// without texts in Shift_JIS or UTF-16 loads no converter for them.
 class Converter {
  public:
-  explicit Converter(Codec codec) : cd_(iconv_open("UTF-8", IconvName(codec))) {
-    if (cd_ == reinterpret_cast<iconv_t>(-1) && codec == Codec::ShiftJis)
-      cd_ = iconv_open("UTF-8", "SHIFT_JIS");
-  }
+  Converter() = default;
   ~Converter() {
     if (ok()) iconv_close(cd_);
   }
   Converter(const Converter&) = delete;
   Converter& operator=(const Converter&) = delete;
-  bool ok() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
-  iconv_t get() const { return cd_; }
+
+  iconv_t For(Codec codec) {
+    if (!made_) {
+      made_ = true;
+      cd_ = iconv_open("UTF-8", IconvName(codec));
+      if (!ok() && codec == Codec::ShiftJis) cd_ = iconv_open("UTF-8", "SHIFT_JIS");
+    }
+    return cd_;
+  }
 
  private:
-  iconv_t cd_;
+  bool ok() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
+
+  bool made_ = false;
+  iconv_t cd_ = reinterpret_cast<iconv_t>(-1);
 };
 
+constexpr Codec kCodecs[] = {Codec::Ascii, Codec::Latin1, Codec::ShiftJis, Codec::Utf16Be,
+                             Codec::Utf16Le};
+constexpr size_t kCodecCount = sizeof kCodecs / sizeof kCodecs[0];
+// kCodecs lists the codes in their order: a code is its converter's index.
+static_assert(static_cast<size_t>(Codec::Utf16Le) + 1 == kCodecCount, "every codec listed");
+
 iconv_t ConverterFor(Codec codec) {
-  thread_local Converter ascii(Codec::Ascii), latin1(Codec::Latin1), sjis(Codec::ShiftJis),
-      utf16be(Codec::Utf16Be), utf16le(Codec::Utf16Le);
-  Converter* c = &ascii;
-  switch (codec) {
-    case Codec::Ascii: c = &ascii; break;
-    case Codec::Latin1: c = &latin1; break;
-    case Codec::ShiftJis: c = &sjis; break;
-    case Codec::Utf16Be: c = &utf16be; break;
-    case Codec::Utf16Le: c = &utf16le; break;
-  }
-  return c->ok() ? c->get() : reinterpret_cast<iconv_t>(-1);
+  thread_local Converter converters[kCodecCount];
+  return converters[static_cast<size_t>(codec)].For(codec);
 }
 
 }  // namespace
+
+void MakeConverters() {
+  for (Codec codec : kCodecs) ConverterFor(codec);
+}
 
 void DecodeBytes(Codec codec, const uint8_t* data, size_t n, std::string& out) {
   const size_t unit = (codec == Codec::Utf16Be || codec == Codec::Utf16Le) ? 2 : 1;

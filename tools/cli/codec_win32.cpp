@@ -60,6 +60,9 @@ void DecodeUtf16(const uint8_t* data, size_t n, bool bigEndian, std::string& out
 
 }  // namespace
 
+// The conversion functions open nothing: there is nothing to make.
+void MakeConverters() {}
+
 void DecodeBytes(Codec codec, const uint8_t* data, size_t n, std::string& out) {
   switch (codec) {
     case Codec::Utf16Be:

@@ -241,7 +241,7 @@ int Run(int argc, char** argv) {
   // besides the lists each has open.
   const unsigned listHandles = static_cast<unsigned>(options.lists.size());
   const unsigned reserve = counting ? 4 + 2 * listHandles : 2 + listHandles;
-  const unsigned handles = FileHandlesLeft(jobs + reserve);
+  const unsigned handles = FileHandlesLeft(jobs + reserve + kConverterHandles);
   if (handles < jobs + reserve) {
     const unsigned readers = handles > reserve + 1 ? handles - reserve : 1;
     Note(options, Counted(handles, "file handle") + " left: reading " + Counted(readers, "file") +
@@ -249,9 +249,8 @@ int Run(int argc, char** argv) {
     jobs = readers;
   }
   // The converters of the report open files of their own when first used:
-  // they are made now, before the readers take the handles.
-  std::string unused;
-  DecodeBytes(Codec::Ascii, nullptr, 0, unused);
+  // where the readers may take every handle, they are made now, before.
+  if (handles < jobs + reserve + kConverterHandles) MakeConverters();
 
   std::unique_ptr<ReportFormat> format =
       MakeFormat(options, namesEachMovie, jobs, lists.sources());
@@ -265,8 +264,11 @@ int Run(int argc, char** argv) {
   BatchSummary summary;
   size_t inputs = 0;
   out.Write(format->Begin());
+  // One movie named alone is read on this thread: starting a worker for it
+  // would cost more than the read.
+  const bool alone = pathsAreInputs && options.paths.size() == 1;
   const BatchRun run = ReadInOrder(
-      walk, jobs,
+      walk, alone ? 0 : jobs,
       [&](BatchResult& result) {
         MovieInfo& movie = result.movie;
         ++inputs;
@@ -289,7 +291,7 @@ int Run(int argc, char** argv) {
   const std::string leftOut = format->LeftOut();
   if (!out.failed() && !leftOut.empty()) Note(options, leftOut);
 
-  if (run.threads < jobs)
+  if (!alone && run.threads < jobs)
     Note(options, "read with " + std::to_string(run.threads > 0 ? run.threads : 1) + " of " +
                       std::to_string(jobs) + " jobs: no more threads could be started (" +
                       std::strerror(run.threadError) + ")");

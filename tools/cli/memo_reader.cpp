@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "buffered_movie.h"
 #include "memo_chains.h"
 #include "native_path.h"
 
@@ -14,9 +15,17 @@ bool IsZero(const MemoItemEntry& entry) { return entry.primary == 0 && entry.sec
 }  // namespace
 
 int32_t ReadMemo(const std::string& path, MemoScratch& scratch, MovieInfo& movie) {
+  // Its two walks on one open, as the tool's reading of a movie makes them.
+  const NativePath native(path);
+  BufferedMovie held(native.Movie());
+  MovieFile file(held);
+  return ReadMemo(avimemo::MovieSource{native.Movie(), &file}, scratch, movie);
+}
+
+int32_t ReadMemo(const avimemo::MovieSource& source, MemoScratch& scratch, MovieInfo& movie) {
   const avimemo::MemoListing& listing = scratch.listing;
   // What was read before a walk failed is kept, with its status.
-  const int32_t st = avimemo::ListMemo(NativePath(path).Movie(), scratch.listing);
+  const int32_t st = avimemo::ListMemo(source, scratch.listing);
   if (!listing.hasRoot) return st;
   movie.hasMemo = true;
   Memo& memo = movie.memo;

@@ -24,4 +24,7 @@ struct MemoScratch {
 // item walk, else AVIMEMO_ST_OK; what was read before it is kept.
 int32_t ReadMemo(const std::string& path, MemoScratch& scratch, MovieInfo& movie);
 
+// The same over a movie source: the walks on the caller's file.
+int32_t ReadMemo(const avimemo::MovieSource& source, MemoScratch& scratch, MovieInfo& movie);
+
 }  // namespace avimemo_cli

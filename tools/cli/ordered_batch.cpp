@@ -358,7 +358,7 @@ BatchRun ReadInOrder(InputWalk& inputs, unsigned jobs,
                      const std::function<bool(BatchResult&)>& deliver,
                      const std::function<void(size_t delivered)>& idle) {
   const size_t window = jobs < 4 ? 16 : 4 * static_cast<size_t>(jobs);
-  Batch batch(inputs, window, jobs, ProcessorCount());
+  Batch batch(inputs, window, jobs > 0 ? jobs : 1, ProcessorCount());
   BatchRun run;
   std::vector<std::thread> workers;
   workers.reserve(jobs);
@@ -371,8 +371,8 @@ BatchRun ReadInOrder(InputWalk& inputs, unsigned jobs,
   }
 #endif
   // Held, untouched, while the workers start.
-  std::unique_ptr<char[]> headroom(new (std::nothrow) char[kHeadroom]);
-  if (!headroom) run.threadError = ENOMEM;
+  std::unique_ptr<char[]> headroom(jobs > 0 ? new (std::nothrow) char[kHeadroom] : nullptr);
+  if (jobs > 0 && !headroom) run.threadError = ENOMEM;
   for (unsigned t = 0; headroom && t < jobs; ++t) {
     try {
       workers.emplace_back([&batch] { batch.Work(); });

@@ -32,7 +32,9 @@ unsigned ProcessorCount();
 // delivered.
 //
 // Where fewer threads can be started than asked, the batch runs with those
-// it got, and on the calling thread alone when it got none.  At most four
+// it got, and on the calling thread alone when it got none; jobs 0 reads on
+// the calling thread alone from the start (one movie: a worker would only
+// be waited for).  At most four
 // results a job (and 16 at least) wait to be delivered, and the walk is
 // drawn on only as far as they reach, whatever the length of the batch.  A
 // reader that finds no file handle or no memory free waits for another one

@@ -4,8 +4,10 @@
 #include <new>
 #include <vector>
 
+#include "api/export_readings.h"
 #include "api/movie_readers.h"
 #include "avimemo.h"
+#include "buffered_movie.h"
 #include "camera_text.h"
 #include "chunks/gps.h"
 #include "chunks/header_list.h"
@@ -33,21 +35,14 @@ constexpr int16_t kNoCharCode = -1;  // no code the library writes
 
 std::string Bytes(const uint8_t* p, size_t n) { return std::string(reinterpret_cast<const char*>(p), n); }
 
-// The exports that the tool calls, by the path's wide name on Windows.
-void CommentOf(const NativePath& path, int16_t* code, uint8_t* text) {
-#if defined(_WIN32)
-  GetAVIMemoFileW(path.Wide(), code, reinterpret_cast<char*>(text));
-#else
-  GetAVIMemoFile(path.Narrow(), code, reinterpret_cast<char*>(text));
-#endif
+// What the exports GetAVIMemoFile and GetAVIMemoFileInfo read, read on the
+// tool's file.
+void CommentOf(const avimemo::MovieSource& movie, int16_t* code, uint8_t* text) {
+  avimemo::ReadMovieComment(movie, code, reinterpret_cast<char*>(text));
 }
 
-int32_t ShootingInfoOf(const NativePath& path, ShootingInfo* info) {
-#if defined(_WIN32)
-  return GetAVIMemoFileInfoW(path.Wide(), info);
-#else
-  return GetAVIMemoFileInfo(path.Narrow(), info);
-#endif
+int32_t ShootingInfoOf(const avimemo::MovieSource& movie, ShootingInfo* info) {
+  return avimemo::ReadShootingInfo(movie, info);
 }
 
 // What the check walk read: a zero-filled comment buffer and the GPS
@@ -74,12 +69,12 @@ bool CommonLength(const uint8_t* zeros, const uint8_t* ones, size_t& length) {
 // beside the check walk's in one filled with 0x00.  When the two do not read
 // as one comment (the check walk reads every "ucmt" sub-chunk it meets, the
 // export only the first), the export is asked once more, into zeros.
-void ReadComment(const NativePath& path, const CheckedValues& checked, int32_t checkStatus,
-                 MovieInfo& movie) {
+void ReadComment(const avimemo::MovieSource& source, const CheckedValues& checked,
+                 int32_t checkStatus, MovieInfo& movie) {
   uint8_t ones[AVIMEMO_COMMENT_CAP];
   std::memset(ones, 0xFF, sizeof ones);
   int16_t code = kNoCharCode;
-  CommentOf(path, &code, ones);
+  CommentOf(source, &code, ones);
   // The check walk went well and found a comment where this walk found
   // none: this one lacked the memory for it.
   if (code == kNoCharCode && checked.commentCode != kNoCharCode && checkStatus == AVIMEMO_ST_OK)
@@ -91,7 +86,7 @@ void ReadComment(const NativePath& path, const CheckedValues& checked, int32_t c
   if (checked.commentCode != code || !CommonLength(zeros, ones, length)) {
     std::memset(again, 0x00, sizeof again);
     int16_t code2 = kNoCharCode;
-    CommentOf(path, &code2, again);
+    CommentOf(source, &code2, again);
     zeros = again;
     CommonLength(zeros, ones, length);
   }
@@ -112,9 +107,10 @@ void TakePosition(const char (&latRef)[2], const uint32_t (&lat)[6], const char 
 
 // The date fields and the position through GetAVIMemoFileInfo.  A movie it
 // refuses keeps the position the check walk read before the damage.
-int32_t ReadShooting(const NativePath& path, const CheckedValues& checked, MovieInfo& movie) {
+int32_t ReadShooting(const avimemo::MovieSource& source, const CheckedValues& checked,
+                     MovieInfo& movie) {
   ShootingInfo info = {};
-  const int32_t st = ShootingInfoOf(path, &info);
+  const int32_t st = ShootingInfoOf(source, &info);
   if (st != AVIMEMO_ST_OK) {
     const avimemo::GpsRecord& g = checked.gps;
     TakePosition(g.latitudeRef, g.latitude, g.longitudeRef, g.longitude, movie);
@@ -173,18 +169,11 @@ int32_t CheckWalk(const NativePath& path, StrictFile& file, MovieInfo& movie,
 }
 
 // What the file holds after its first RIFF body, when anything.
-std::string LaterParts(const NativePath& path, const FileTrace& trace) {
+std::string LaterParts(BufferedMovie& file, const FileTrace& trace) {
   const uint64_t bodyEnd = RiffBodyEnd(trace);
   if (bodyEnd >= trace.length) return std::string();
-  avimemo::CFile file;
-  if (!file.Open(path.Movie(), 0)) return std::string();
   auto read = [&file](uint64_t at, uint8_t* out, uint32_t n) -> uint32_t {
-    try {
-      file.Seek(static_cast<int64_t>(at), avimemo::CFile::begin);
-    } catch (const avimemo::CFileException&) {
-      return 0;
-    }
-    return file.Read(out, n);
+    return file.ReadAt(at, out, n);
   };
   return LaterPartsWarning(bodyEnd, (RiffSize(trace) & 1) != 0, trace.length, read);
 }
@@ -219,30 +208,35 @@ MovieInfo ReadMovie(const std::string& path, MemoScratch& scratch) {
   movie.error = PathProblem(facts);
   if (!movie.error.empty()) return movie;
 
-  StrictFile file;
+  // The movie's one open, made by the check walk's open of its file; every
+  // walk opens a file of its own on it (buffered_movie.h), and the movie is
+  // closed when the reading returns.
+  BufferedMovie held(native.Movie());
+  StrictFile file(held);
   CheckedValues checked;
   const int32_t checkStatus = CheckWalk(native, file, movie, checked);
-  const FileTrace& trace = file.Trace();
+  const FileTrace trace = file.Trace();
   movie.error = trace.opened ? HeaderProblem(trace, facts) : OpenFailure(facts, trace.openError);
   if (!movie.error.empty()) {
     movie.hasDate = movie.hasArtist = false;
     return movie;
   }
   movie.ok = true;
-  movie.warning = checkStatus == AVIMEMO_ST_OK ? LaterParts(native, trace)
+  movie.warning = checkStatus == AVIMEMO_ST_OK ? LaterParts(held, trace)
                                                : CheckWalkWarning(checkStatus, trace);
 
   // The exports' walks stop at the same damage, or before it; a status
   // that the check walk did not give adds its own words.
+  MovieFile walks(held);
+  const avimemo::MovieSource source{native.Movie(), &walks};
   std::vector<int32_t> said{checkStatus};
-  Warn(GivenUpWithoutMemory(checkStatus, ReadShooting(native, checked, movie)), said, movie);
-  ReadComment(native, checked, checkStatus, movie);
-  Warn(GivenUpWithoutMemory(checkStatus, ReadMemo(path, scratch, movie)), said, movie);
+  Warn(GivenUpWithoutMemory(checkStatus, ReadShooting(source, checked, movie)), said, movie);
+  ReadComment(source, checked, checkStatus, movie);
+  Warn(GivenUpWithoutMemory(checkStatus, ReadMemo(source, scratch, movie)), said, movie);
   GivenUpWithoutMemory(checkStatus, scratch.listing.rootStatus);
   // What stops this walk short the check walk has said already: the facts
   // keep what was read before it.
-  avimemo::CFile factsFile;
-  avimemo::ReadMovieFacts(factsFile, native.Movie(), movie.facts);
+  avimemo::ReadMovieFacts(walks, native.Movie(), movie.facts);
   return movie;
 }
 

@@ -1,39 +1,22 @@
 #include "strict_file.h"
 
-#include <cerrno>
 #include <cstring>
-
-#if defined(_WIN32)
-#include <windows.h>
-#endif
 
 namespace avimemo_cli {
 
-namespace {
-
-int LastOpenError() {
-#if defined(_WIN32)
-  return static_cast<int>(::GetLastError());
-#else
-  return errno;
-#endif
-}
-
-}  // namespace
-
 int StrictFile::Open(const char* path, unsigned flags) {
   trace_ = FileTrace();
-  return Opened(CFile::Open(path, flags));
+  return Opened(MovieFile::Open(path, flags));
 }
 
 int StrictFile::OpenWide(const avimemo::WideChar* path, unsigned flags) {
   trace_ = FileTrace();
-  return Opened(CFile::OpenWide(path, flags));
+  return Opened(MovieFile::OpenWide(path, flags));
 }
 
 int StrictFile::Opened(int ok) {
   if (!ok) {
-    trace_.openError = LastOpenError();
+    trace_.openError = OpenError();
     return ok;
   }
   trace_.opened = true;
@@ -43,7 +26,7 @@ int StrictFile::Opened(int ok) {
 
 uint32_t StrictFile::Read(void* buffer, uint32_t n) {
   const uint64_t at = GetPosition();
-  const uint32_t got = CFile::Read(buffer, n);
+  const uint32_t got = MovieFile::Read(buffer, n);
   const uint64_t headerSize = sizeof trace_.header;
   if (at < headerSize && got > 0) {
     const uint64_t end = at + got < headerSize ? at + got : headerSize;
@@ -64,7 +47,7 @@ uint64_t StrictFile::Seek(int64_t offset, SeekPosition origin) {
       throw avimemo::CFileException();
     }
   }
-  return CFile::Seek(offset, origin);
+  return MovieFile::Seek(offset, origin);
 }
 
 void StrictFile::RanOut(bool between) {

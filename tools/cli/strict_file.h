@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "core/file.h"
+#include "buffered_movie.h"
 
 namespace avimemo_cli {
 
@@ -28,9 +28,11 @@ struct FileTrace {
 // cut short at the end of a movie would look whole to a walk that passes over
 // it.  The tool's check walk uses this file instead: a seek beyond the end
 // fails, which the walker reports as a failed read.
-class StrictFile : public avimemo::CFile {
+class StrictFile : public MovieFile {
  public:
-  using avimemo::CFile::Open;
+  explicit StrictFile(BufferedMovie& movie) : MovieFile(movie) {}
+
+  using MovieFile::Open;
   int Open(const char* path, unsigned flags) override;
   int OpenWide(const avimemo::WideChar* path, unsigned flags) override;
   uint32_t Read(void* buffer, uint32_t n) override;

@@ -37,11 +37,11 @@ def run_json(*args):
 
 class TempDirTest(unittest.TestCase):
     def setUp(self):
-        self._tmp = tempfile.TemporaryDirectory()
-        self.dir = self._tmp.name
-
-    def tearDown(self):
-        self._tmp.cleanup()
+        # A cleanup, not tearDown: it runs after the test's own cleanups,
+        # which may still write into the folder.
+        folder = tempfile.TemporaryDirectory()
+        self.addCleanup(folder.cleanup)
+        self.dir = folder.name
 
     def movie(self, name, movie, cut=0):
         """Writes the tool's movie of that name (or the bytes given) to name

@@ -1,5 +1,6 @@
 // A file with given contents that lives as long as the object: written to a
 // fresh name under the system's temporary directory, removed on destruction.
+// TempDir does the same for a folder and everything put in it.
 #pragma once
 
 #include <cstdlib>
@@ -32,6 +33,27 @@ class TempFile {
 
   const std::string& path() const { return path_; }
   const char* c_str() const { return path_.c_str(); }
+
+ private:
+  std::string path_;
+};
+
+class TempDir {
+ public:
+  TempDir() {
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "avimemo-test-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("TempDir: mkdtemp failed");
+    path_ = pattern;
+  }
+  ~TempDir() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+
+  const std::string& path() const { return path_; }
 
  private:
   std::string path_;

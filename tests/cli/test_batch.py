@@ -10,7 +10,6 @@ releases it.
 
     test_batch.py --hold-open build/tools/cli/hold_open.so  ARGUMENTS OF test_cli.py
 """
-import argparse
 import json
 import os
 import re
@@ -363,12 +362,8 @@ class Limits(Batch):
 
 def main():
     global HOLD_OPEN
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--hold-open", required=True)
-    args, sys.argv[1:] = parser.parse_known_args()
-    HOLD_OPEN = os.path.abspath(args.hold_open)
-    rest = base.configure()
-    unittest.main(argv=[sys.argv[0], *rest], verbosity=2)
+    HOLD_OPEN, = base.own_paths("--hold-open")
+    base.main()
 
 
 if __name__ == "__main__":

@@ -125,5 +125,4 @@ class SameValuesInEveryFormat(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    rest = base.configure()
-    unittest.main(argv=[sys.argv[0], *rest], verbosity=2)
+    base.main()

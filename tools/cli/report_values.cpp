@@ -1,6 +1,7 @@
 #include "report_values.h"
 
 #include <cstdio>
+#include <iterator>
 
 #include "avimemo.h"
 #include "gps_position.h"
@@ -31,11 +32,20 @@ std::string FieldText(const std::string& bytes, int16_t memoCharCode) {
   return DecodeCameraText(bytes, code, true).text;
 }
 
+std::vector<std::string> ChainFields(const Memo& memo, const MemoChain& chain) {
+  std::vector<std::string> fields;
+  for (uint16_t n : chain.items)
+    for (const std::string& field : memo.items[n - 1].fields) fields.push_back(field);
+  return fields;
+}
+
 std::vector<std::string> ChainFields(const Memo& memo) {
   std::vector<std::string> fields;
-  for (const MemoChain& chain : memo.chains)
-    for (uint16_t n : chain.items)
-      for (const std::string& field : memo.items[n - 1].fields) fields.push_back(field);
+  for (const MemoChain& chain : memo.chains) {
+    std::vector<std::string> more = ChainFields(memo, chain);
+    fields.insert(fields.end(), std::make_move_iterator(more.begin()),
+                  std::make_move_iterator(more.end()));
+  }
   return fields;
 }
 

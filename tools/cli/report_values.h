@@ -24,6 +24,9 @@ DecodedText CommentText(const MovieInfo& movie);
 // code unless that is UNICODE (two-byte), in which case as ASCII.
 std::string FieldText(const std::string& bytes, int16_t memoCharCode);
 
+// The barcode fields of the chain's items, in the chain's order, as bytes.
+std::vector<std::string> ChainFields(const Memo& memo, const MemoChain& chain);
+
 // The barcode fields of every chain, one chain after the other, as bytes:
 // each item belongs to one chain, so these are all the fields the memo's
 // items hold.

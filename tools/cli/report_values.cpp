@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "avimemo.h"
+#include "core/byte_order.h"
 #include "gps_position.h"
 #include "utf8.h"
 
@@ -56,9 +57,7 @@ std::string FourCcText(const uint8_t (&fourcc)[4]) {
   for (uint8_t b : fourcc) printable = printable && b >= 0x20 && b <= 0x7E;
   if (printable) return std::string(reinterpret_cast<const char*>(fourcc), 4);
   char buf[16];
-  std::snprintf(buf, sizeof buf, "0x%08x",
-                static_cast<unsigned>(fourcc[0] | (fourcc[1] << 8) | (fourcc[2] << 16)) |
-                    (static_cast<unsigned>(fourcc[3]) << 24));
+  std::snprintf(buf, sizeof buf, "0x%08x", static_cast<unsigned>(avimemo::ReadLE32(fourcc)));
   return buf;
 }
 

@@ -10,6 +10,8 @@ releases it.
 
     test_batch.py --hold-open build/tools/cli/hold_open.so  ARGUMENTS OF test_cli.py
 """
+import csv
+import io
 import json
 import os
 import re
@@ -303,35 +305,54 @@ class Threads(Batch):
 
 
 class Limits(Batch):
-    def test_a_tree_deeper_than_path_max_loses_nothing(self):
-        # 3,000 levels of "d", a movie every 100 levels: paths up to 6,000 bytes.
-        levels, every = 3000, 100
+    def deep_tree(self, name, levels, movies):
+        """A chain of folders "d" levels deep under the folder name, with the
+        movie movies[level] written as m<level>.avi at each level it names."""
         fd = os.open(self.dir, os.O_RDONLY | os.O_DIRECTORY)
         try:
+            os.mkdir(name, dir_fd=fd)
+            below = os.open(name, os.O_RDONLY | os.O_DIRECTORY, dir_fd=fd)
+            os.close(fd)
+            fd = below
             for level in range(1, levels + 1):
                 os.mkdir("d", dir_fd=fd)
                 below = os.open("d", os.O_RDONLY | os.O_DIRECTORY, dir_fd=fd)
                 os.close(fd)
                 fd = below
-                if level % every == 0:
+                if level in movies:
                     f = os.open("m%04d.avi" % level, os.O_WRONLY | os.O_CREAT, 0o644, dir_fd=fd)
-                    os.write(f, base.MOVIES["full_%04d" % (level // every)])
+                    os.write(f, movies[level])
                     os.close(f)
         finally:
             os.close(fd)
-        try:
-            code, out, err = run("--json", "-r", os.path.join(self.dir, "d"))
-            self.assertEqual((code, err), (0, ""))
-            objs = json.loads(out)
-            # "d" sorts before "m...": the deepest movie comes first.
-            self.assertEqual([os.path.basename(o["SourceFile"]) for o in objs],
-                             ["m%04d.avi" % level for level in range(levels, 0, -every)])
-            self.assertGreater(len(objs[0]["SourceFile"]), 4096)
-            self.assertEqual([o["Artist"] for o in objs],
-                             ["Ada %d" % k for k in range(levels // every, 0, -1)])
-        finally:
-            # Deeper than the recursion of Python's own rmtree goes.
-            subprocess.run(["rm", "-rf", os.path.join(self.dir, "d")], check=True)
+        # Deeper than the recursion of Python's own rmtree goes.
+        self.addCleanup(subprocess.run, ["rm", "-rf", os.path.join(self.dir, name)], check=True)
+        return os.path.join(self.dir, name)
+
+    def test_a_tree_deeper_than_path_max_loses_nothing(self):
+        # 3,000 levels of "d", a movie every 100 levels: paths up to 6,000 bytes.
+        levels, every = 3000, 100
+        movies = {level: base.MOVIES["full_%04d" % (level // every)]
+                  for level in range(every, levels + 1, every)}
+        top = self.deep_tree("t", levels, movies)
+        code, out, err = run("--json", "-r", top)
+        self.assertEqual((code, err), (0, ""))
+        objs = json.loads(out)
+        # "d" sorts before "m...": the deepest movie comes first.
+        self.assertEqual([os.path.basename(o["SourceFile"]) for o in objs],
+                         ["m%04d.avi" % level for level in range(levels, 0, -every)])
+        self.assertGreater(len(objs[0]["SourceFile"]), 4096)
+        self.assertEqual([o["Artist"] for o in objs],
+                         ["Ada %d" % k for k in range(levels // every, 0, -1)])
+
+    def test_the_csv_counts_the_fields_of_a_movie_deeper_than_path_max(self):
+        # The pass that counts the Field columns reaches the one movie too.
+        top = self.deep_tree("t", 3000, {3000: base.MOVIES["full_0001"]})
+        code, out, err = run("--csv", "-r", top)
+        self.assertEqual((code, err), (0, ""))
+        (row,) = csv.DictReader(io.StringIO(out))
+        self.assertEqual(([row[k] for k in row if re.fullmatch(r"Field\d+", k)], row["Warning"]),
+                         (["4901234567894", "LOT-0001", "A-113"], ""))
 
     @TIGHT_HANDLES
     def test_too_few_file_handles_are_waited_for(self):

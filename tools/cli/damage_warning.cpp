@@ -1,6 +1,7 @@
 #include "damage_warning.h"
 
 #include "avimemo.h"
+#include "core/byte_order.h"
 #include "failure_reason.h"
 
 namespace avimemo_cli {
@@ -13,11 +14,6 @@ std::string N(uint64_t n) { return std::to_string(n); }
 
 std::string CutShort(uint64_t length) {
   return "file ends inside a chunk at byte " + N(length) + " (cut short?)";
-}
-
-uint32_t LE32(const uint8_t* p) {
-  return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-         static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
 }
 
 // The walk ran out of bytes: at the file's end, with the RIFF size on
@@ -43,7 +39,7 @@ std::string RanOutWarning(const FileTrace& trace) {
 
 }  // namespace
 
-uint32_t RiffSize(const FileTrace& trace) { return LE32(trace.header + 4); }
+uint32_t RiffSize(const FileTrace& trace) { return avimemo::ReadLE32(trace.header + 4); }
 
 uint64_t RiffBodyEnd(const FileTrace& trace) { return 8 + static_cast<uint64_t>(RiffSize(trace)); }
 
@@ -63,15 +59,14 @@ std::string LaterPartsWarning(uint64_t bodyEnd, bool odd, uint64_t length, const
     if (odd && at < length && read(at, &pad, 1) == 1 && pad == 0) ++at;
     if (at >= length) return std::string();
     uint8_t head[8];
-    const bool riff = length - at >= 8 && read(at, head, 8) == 8 && head[0] == 'R' &&
-                      head[1] == 'I' && head[2] == 'F' && head[3] == 'F';
+    const bool riff = length - at >= 8 && read(at, head, 8) == 8 && avimemo::TagIs(head, "RIFF");
     if (!riff) {
       std::string words = std::string("bytes after the RIFF ") +
                           (at == bodyEnd ? "body" : "chunks") + ", from byte " + N(at) +
                           " to the end at byte " + N(length) + ", were not read";
       return at == bodyEnd ? words + " (RIFF size too small?)" : words;
     }
-    const uint32_t size = LE32(head + 4);
+    const uint32_t size = avimemo::ReadLE32(head + 4);
     const uint64_t end = at + 8 + size;
     if (end > length) return CutShort(length);
     at = end;

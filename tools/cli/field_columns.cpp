@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "failure_reason.h"
+#include "long_path.h"
 #include "memo_reader.h"
 #include "report_values.h"
 
@@ -26,12 +27,16 @@ size_t MostBarcodeFields(InputWalk& walk, unsigned jobs) {
   auto work = [&] {
     std::unique_ptr<MemoScratch> scratch;
     for (Input input; next(input);) {
+      if (!input.error.empty()) continue;
+      // Opened as the reading opens it, so that a path deeper than one open
+      // reaches counts its fields too.
+      LongPathFile file(input.path);
       // A pipe would give its bytes to this pass and none to the reading.
-      if (!input.error.empty() || LookAtPath(NativePath(input.path)).kind != PathKind::File)
+      if (!file.error().empty() || LookAtPath(NativePath(file.name())).kind != PathKind::File)
         continue;
       if (!scratch) scratch = std::make_unique<MemoScratch>();
       MovieInfo movie;
-      ReadMemo(input.path, *scratch, movie);
+      ReadMemo(file.name(), *scratch, movie);
       const size_t fields = BarcodeFieldCount(movie);
       size_t seen = most.load();
       while (fields > seen && !most.compare_exchange_weak(seen, fields)) {

@@ -205,13 +205,9 @@ class JsonFormat : public ReportFormat {
     for (const MemoChain& chain : memo.chains) {
       JsonValue c = JsonValue::Object();
       JsonValue numbers = JsonValue::Array();
-      std::vector<std::string> fields;
-      for (uint16_t n : chain.items) {
-        numbers.Push(JsonValue::Number(n));
-        for (const std::string& f : memo.items[n - 1].fields) fields.push_back(f);
-      }
+      for (uint16_t n : chain.items) numbers.Push(JsonValue::Number(n));
       c.Add("Items", numbers);
-      c.Add("Fields", Fields(fields, memo.charCode, false));
+      c.Add("Fields", Fields(ChainFields(memo, chain), memo.charCode, false));
       chains.Push(c);
     }
     m.Add("Chains", chains);

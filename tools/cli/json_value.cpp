@@ -7,30 +7,25 @@
 namespace avimemo_cli {
 
 std::string JsonQuote(const std::string& text) {
-  std::string out = "\"";
-  size_t pos = 0;
-  char buf[8];
-  while (pos < text.size()) {
-    uint32_t cp = NextCodePoint(text, pos);
+  return "\"" + MapCodePoints(text, [](uint32_t cp, std::string& out) {
     switch (cp) {
-      case '"': out += "\\\""; continue;
-      case '\\': out += "\\\\"; continue;
-      case '\n': out += "\\n"; continue;
-      case '\r': out += "\\r"; continue;
-      case '\t': out += "\\t"; continue;
-      case '\b': out += "\\b"; continue;
-      case '\f': out += "\\f"; continue;
+      case '"': out += "\\\""; return;
+      case '\\': out += "\\\\"; return;
+      case '\n': out += "\\n"; return;
+      case '\r': out += "\\r"; return;
+      case '\t': out += "\\t"; return;
+      case '\b': out += "\\b"; return;
+      case '\f': out += "\\f"; return;
       default: break;
     }
     if (cp < 0x20 || cp == 0x7F || cp == 0x2028 || cp == 0x2029) {
+      char buf[8];
       std::snprintf(buf, sizeof buf, "\\u%04x", static_cast<unsigned>(cp));
       out += buf;
     } else {
       AppendCodePoint(out, cp);
     }
-  }
-  out += '"';
-  return out;
+  }) + "\"";
 }
 
 JsonValue JsonValue::Null() { return RawNumber("null"); }

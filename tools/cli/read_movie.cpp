@@ -178,8 +178,6 @@ std::string LaterParts(BufferedMovie& file, const FileTrace& trace) {
   return LaterPartsWarning(bodyEnd, (RiffSize(trace) & 1) != 0, trace.length, read);
 }
 
-// Adds what a walk's failing status says, unless a walk before it failed
-// the same way.
 // The check walk hands every reader the chunks the other walks hand theirs,
 // with the same sizes: when it went well, a later walk refused for a size
 // that cannot be had was refused memory that ran out meanwhile, not by the
@@ -190,6 +188,8 @@ int32_t GivenUpWithoutMemory(int32_t checkStatus, int32_t status) {
   return status;
 }
 
+// Adds what a walk's failing status says, unless a walk before it failed
+// the same way.
 void Warn(int32_t status, std::vector<int32_t>& said, MovieInfo& movie) {
   if (status == AVIMEMO_ST_OK) return;
   for (int32_t s : said)

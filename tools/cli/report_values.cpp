@@ -1,8 +1,10 @@
 #include "report_values.h"
 
 #include <cstdio>
+#include <iterator>
 
 #include "avimemo.h"
+#include "core/byte_order.h"
 #include "gps_position.h"
 #include "utf8.h"
 
@@ -31,11 +33,20 @@ std::string FieldText(const std::string& bytes, int16_t memoCharCode) {
   return DecodeCameraText(bytes, code, true).text;
 }
 
+std::vector<std::string> ChainFields(const Memo& memo, const MemoChain& chain) {
+  std::vector<std::string> fields;
+  for (uint16_t n : chain.items)
+    for (const std::string& field : memo.items[n - 1].fields) fields.push_back(field);
+  return fields;
+}
+
 std::vector<std::string> ChainFields(const Memo& memo) {
   std::vector<std::string> fields;
-  for (const MemoChain& chain : memo.chains)
-    for (uint16_t n : chain.items)
-      for (const std::string& field : memo.items[n - 1].fields) fields.push_back(field);
+  for (const MemoChain& chain : memo.chains) {
+    std::vector<std::string> more = ChainFields(memo, chain);
+    fields.insert(fields.end(), std::make_move_iterator(more.begin()),
+                  std::make_move_iterator(more.end()));
+  }
   return fields;
 }
 
@@ -46,9 +57,7 @@ std::string FourCcText(const uint8_t (&fourcc)[4]) {
   for (uint8_t b : fourcc) printable = printable && b >= 0x20 && b <= 0x7E;
   if (printable) return std::string(reinterpret_cast<const char*>(fourcc), 4);
   char buf[16];
-  std::snprintf(buf, sizeof buf, "0x%08x",
-                static_cast<unsigned>(fourcc[0] | (fourcc[1] << 8) | (fourcc[2] << 16)) |
-                    (static_cast<unsigned>(fourcc[3]) << 24));
+  std::snprintf(buf, sizeof buf, "0x%08x", static_cast<unsigned>(avimemo::ReadLE32(fourcc)));
   return buf;
 }
 

@@ -24,9 +24,12 @@ DecodedText CommentText(const MovieInfo& movie);
 // code unless that is UNICODE (two-byte), in which case as ASCII.
 std::string FieldText(const std::string& bytes, int16_t memoCharCode);
 
+// The barcode fields of the chain's items, in the chain's order, as bytes.
+std::vector<std::string> ChainFields(const Memo& memo, const MemoChain& chain);
+
 // The barcode fields of every chain, one chain after the other, as bytes:
-// each item belongs to one chain, so these are all the fields the memo's
-// items hold.
+// every item is in a chain, so these hold all the fields of the memo's
+// items, and those of a tail that two chains share once for each.
 std::vector<std::string> ChainFields(const Memo& memo);
 
 // A number with six decimals at most, trailing zeros dropped ("0.6",

@@ -148,11 +148,9 @@ class TextFormat : public ReportFormat {
       for (uint16_t n : chain.items) items += (items.empty() ? "" : ", ") + std::to_string(n);
       Line("Chain " + std::to_string(++chainNumber), "items " + items);
       int fieldNumber = 0;
-      for (uint16_t n : chain.items) {
-        for (const std::string& field : memo.items[n - 1].fields) {
-          Line("  Field " + std::to_string(++fieldNumber), Printable(FieldText(field, memo.charCode)));
-          Raw("  Field Bytes", field);
-        }
+      for (const std::string& field : ChainFields(memo, chain)) {
+        Line("  Field " + std::to_string(++fieldNumber), Printable(FieldText(field, memo.charCode)));
+        Raw("  Field Bytes", field);
       }
     }
   }

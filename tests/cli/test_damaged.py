@@ -7,14 +7,17 @@ than its file holds.
     test_damaged.py --tool build/tools/cli/avimemo --library build/libavimemo.so
                     --dump-fixtures build/tests/dump_fixtures --source .
 """
+import atexit
 import csv
 import io
 import json
 import os
 import re
+import shutil
 import struct
 import subprocess
 import sys
+import tempfile
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -45,16 +48,33 @@ def listed_warning(warning):
     return False
 
 
+_tool_for_nobody = []
+
+
 def bound_by_permissions():
     """subprocess arguments that run the tool as a user whom permissions
-    bind: nobody, when this is root; None when there is no such user."""
+    bind: nobody, when this is root; None when there is no such user.  A
+    tool in a tree that nobody cannot enter (a clone under /root, mode 700)
+    runs from a copy in a folder of its own."""
     if not (hasattr(os, "geteuid") and os.geteuid() == 0):
         return {}
     try:
         subprocess.run(["true"], user="nobody", check=True)
     except (OSError, subprocess.SubprocessError, KeyError):
         return None
-    return {"user": "nobody"}
+    try:
+        subprocess.run([base.TOOL, "--version"], user="nobody", check=True,
+                       stdout=subprocess.DEVNULL)
+        return {"user": "nobody"}
+    except (OSError, subprocess.SubprocessError):
+        pass
+    if not _tool_for_nobody:
+        folder = tempfile.mkdtemp(prefix="avimemo-nobody-")
+        atexit.register(shutil.rmtree, folder, True)
+        os.chmod(folder, 0o755)
+        _tool_for_nobody.append(shutil.copy(base.TOOL, os.path.join(folder, "avimemo")))
+        os.chmod(_tool_for_nobody[0], 0o755)
+    return {"user": "nobody", "executable": _tool_for_nobody[0]}
 
 
 def outputs(path):

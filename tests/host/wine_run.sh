@@ -24,6 +24,12 @@ wine_env() {
   # WoW64 one; the 64-bit hosts run in a win64 prefix of their own.
   export WINEARCH=${AVIMEMO_WINEARCH:-win32}
   export WINEDEBUG=-all
+  # Wine writes Unix file names in the locale's character set, and the
+  # tests' names (Japanese, outside any ANSI code page) need UTF-8: a machine
+  # that starts the suite in the C locale gets the one every system has.
+  if [[ $(locale charmap 2>/dev/null) != UTF-8 ]]; then
+    export LC_ALL=C.UTF-8
+  fi
   # No .NET or HTML engine: their installers would ask over the network.
   export WINEDLLOVERRIDES="mscoree,mshtml="
   unset DISPLAY WAYLAND_DISPLAY

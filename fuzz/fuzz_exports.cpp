@@ -158,8 +158,6 @@ void MemoListing() {
   Require(avimemo_fuzz::Compare(listing, st, avimemo_fuzz::ListMemoByWalks(kPath)).empty());
 }
 
-}  // namespace
-
 // The facts reader keeps what it promises to keep, whatever the file says.
 void MovieFacts(avimemo_fuzz::MemoryFile& file) {
   file.Close();
@@ -171,6 +169,8 @@ void MovieFacts(avimemo_fuzz::MemoryFile& file) {
   for (const avimemo::InfoTag& tag : facts.info)
     Require(tag.text.size() <= avimemo::kInfoTextCap && tag.text.size() <= tag.declared);
 }
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // The file is a copy of exactly the input, so a read past its end is seen.

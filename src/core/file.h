@@ -74,10 +74,13 @@ class CFile {
   int fd_;
 #endif
   // Kept here so that asking for them costs no system call: the position
-  // moves only through Read and Seek, and the length is asked once a walk.
+  // moves only through Read and Seek, and the length is asked once a walk
+  // (under POSIX taken when the file is opened).
   uint64_t position_;
   mutable uint64_t length_;
+#if defined(_WIN32)
   mutable bool lengthKnown_;
+#endif
 };
 
 }  // namespace avimemo

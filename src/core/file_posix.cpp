@@ -11,7 +11,7 @@
 
 namespace avimemo {
 
-CFile::CFile() : fd_(-1), position_(0), length_(0), lengthKnown_(false) {}
+CFile::CFile() : fd_(-1), position_(0), length_(0) {}
 
 CFile::~CFile() { CFile::Close(); }
 
@@ -50,7 +50,6 @@ int CFile::Open(const char* path, unsigned /*flags*/) {
   fd_ = fd;
   position_ = 0;
   length_ = static_cast<uint64_t>(st.st_size);
-  lengthKnown_ = true;
   return 1;
 }
 

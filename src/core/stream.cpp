@@ -109,15 +109,16 @@ Status CheckPayload(CFile& file, uint32_t n) {
   return ST_OK;
 }
 
-Status ReadPayload(CFile& file, uint32_t n, ScratchBuffer& buffer, uint32_t* chunkRemaining,
-                   uint32_t* riffRemaining) {
-  Status st = CheckPayload(file, n);
-  if (st != ST_OK) return st;
+namespace {
+
+// ReadPayload once CheckPayload has passed for n or for more than n.
+Status ReadCheckedPayload(CFile& file, uint32_t n, ScratchBuffer& buffer,
+                          uint32_t* chunkRemaining, uint32_t* riffRemaining) {
   if (!buffer.Allocate(static_cast<size_t>(n) + 1)) {
     file.Close();
     return ST_ALLOC_FAILED;
   }
-  st = ReadExact(file, buffer.data(), n, riffRemaining);
+  Status st = ReadExact(file, buffer.data(), n, riffRemaining);
   if (st != ST_OK) {
     buffer.Release();
     return st;
@@ -126,12 +127,21 @@ Status ReadPayload(CFile& file, uint32_t n, ScratchBuffer& buffer, uint32_t* chu
   return ST_OK;
 }
 
+}  // namespace
+
+Status ReadPayload(CFile& file, uint32_t n, ScratchBuffer& buffer, uint32_t* chunkRemaining,
+                   uint32_t* riffRemaining) {
+  Status st = CheckPayload(file, n);
+  if (st != ST_OK) return st;
+  return ReadCheckedPayload(file, n, buffer, chunkRemaining, riffRemaining);
+}
+
 Status ReadPayloadPrefix(CFile& file, uint32_t n, uint32_t cap, ScratchBuffer& buffer,
                          uint32_t* chunkRemaining, uint32_t* riffRemaining) {
   Status st = CheckPayload(file, n);
   if (st != ST_OK) return st;
   const uint32_t kept = n < cap ? n : cap;
-  st = ReadPayload(file, kept, buffer, chunkRemaining, riffRemaining);
+  st = ReadCheckedPayload(file, kept, buffer, chunkRemaining, riffRemaining);
   if (st != ST_OK) return st;
   st = SkipBytes(file, n - kept, riffRemaining);
   if (st != ST_OK) {

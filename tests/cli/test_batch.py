@@ -8,11 +8,8 @@ A movie that the batch must wait for is held by the hold_open library
 (hold_open.c), preloaded into the tool: its open waits until the test
 releases it.
 
-    test_batch.py --tool build/tools/cli/avimemo
-                  --dump-fixtures build/tests/dump_fixtures
-                  --hold-open build/tools/cli/hold_open.so [unittest arguments]
+    test_batch.py --hold-open build/tools/cli/hold_open.so  ARGUMENTS OF test_cli.py
 """
-import argparse
 import csv
 import io
 import json
@@ -23,22 +20,20 @@ import signal
 import socket
 import subprocess
 import sys
-import tempfile
 import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import movies as m  # noqa: E402
+import test_cli as base  # noqa: E402
 
-TOOL = HOLD_OPEN = None
-MOVIES = {}  # name: bytes, from dump_fixtures --tool
+HOLD_OPEN = None
 # Under AddressSanitizer the tool reserves terabytes of address space.
 SANITIZED = "ASAN_OPTIONS" in os.environ
 
 
 def run(*args, stdout=subprocess.PIPE, limits="", **kwargs):
     """Runs the tool, under `limits` (ulimit options) when given."""
-    argv = [TOOL, *args]
+    argv = [base.TOOL, *args]
     if limits:
         argv = ["bash", "-c", "ulimit %s && exec \"$@\"" % limits, "bash", *argv]
     p = subprocess.run(argv, stdout=stdout, stderr=subprocess.PIPE, timeout=300, **kwargs)
@@ -61,16 +56,9 @@ class Hold:
         open(self.release_file, "w").close()
 
 
-class Batch(unittest.TestCase):
-    def setUp(self):
-        folder = tempfile.TemporaryDirectory()
-        self.addCleanup(folder.cleanup)
-        self.dir = folder.name
-
+class Batch(base.TempDirTest):
     def movie(self, name, movie="full_0000"):
-        path = os.path.join(self.dir, name)
-        os.makedirs(os.path.dirname(path), exist_ok=True)
-        return m.write(path, MOVIES[movie] if isinstance(movie, str) else movie)
+        return super().movie(name, movie)
 
     def movies(self, folder, count):
         return [self.movie(os.path.join(folder, "m%03d.avi" % k), "full_%04d" % k)
@@ -94,7 +82,7 @@ class WriteErrors(Batch):
         for ignored in (False, True):
             with self.subTest(sigpipe_ignored=ignored):
                 p = subprocess.Popen(
-                    [TOOL, "--json", os.path.join(self.dir, "d")], stdout=subprocess.PIPE,
+                    [base.TOOL, "--json", os.path.join(self.dir, "d")], stdout=subprocess.PIPE,
                     stderr=subprocess.PIPE,
                     preexec_fn=(lambda: signal.signal(signal.SIGPIPE, signal.SIG_IGN))
                     if ignored else None)
@@ -241,7 +229,7 @@ class ProgressInTmux(Batch):
         script = 'trap "echo INT" INT; "$0" -j 1 "$1" >/dev/null; echo "EXIT=$?"; sleep 600'
         env = [a for name, value in hold.env.items() for a in ("-e", "%s=%s" % (name, value))]
         subprocess.run(self.tmux + ["new-session", "-d", "-s", "t", "-x", "30", "-y", "8", *env,
-                                    "bash", "-c", script, TOOL, folder], check=True)
+                                    "bash", "-c", script, base.TOOL, folder], check=True)
         rows = self.wait_for(r"120/121 files, \d+ files/s")
         # One row, within the width: no ladder of wrapped lines.
         self.assertEqual(len([r for r in rows if "files" in r]), 1, rows)
@@ -278,7 +266,7 @@ class ProgressInTmux(Batch):
         script = tool + ' >/dev/null; echo "EXIT=$?"; sleep 600'
         env = [a for name, value in hold.env.items() for a in ("-e", "%s=%s" % (name, value))]
         subprocess.run(self.tmux + ["new-session", "-d", "-s", "t", "-x", "30", "-y", "8", *env,
-                                    "bash", "-c", script, TOOL, listed], check=True)
+                                    "bash", "-c", script, base.TOOL, listed], check=True)
         return hold
 
     def test_a_list_file_is_counted_for_the_total_and_one_on_a_pipe_is_not(self):
@@ -344,8 +332,9 @@ class Limits(Batch):
     def test_a_tree_deeper_than_path_max_loses_nothing(self):
         # 3,000 levels of "d", a movie every 100 levels: paths up to 6,000 bytes.
         levels, every = 3000, 100
-        top = self.deep_tree("t", levels, {level: MOVIES["full_%04d" % (level // every)]
-                                           for level in range(every, levels + 1, every)})
+        movies = {level: base.MOVIES["full_%04d" % (level // every)]
+                  for level in range(every, levels + 1, every)}
+        top = self.deep_tree("t", levels, movies)
         code, out, err = run("--json", "-r", top)
         self.assertEqual((code, err), (0, ""))
         objs = json.loads(out)
@@ -358,7 +347,7 @@ class Limits(Batch):
 
     def test_the_csv_counts_the_fields_of_a_movie_deeper_than_path_max(self):
         # The pass that counts the Field columns reaches the one movie too.
-        top = self.deep_tree("t", 3000, {3000: MOVIES["full_0001"]})
+        top = self.deep_tree("t", 3000, {3000: base.MOVIES["full_0001"]})
         code, out, err = run("--csv", "-r", top)
         self.assertEqual((code, err), (0, ""))
         (row,) = csv.DictReader(io.StringIO(out))
@@ -393,15 +382,9 @@ class Limits(Batch):
 
 
 def main():
-    global TOOL, HOLD_OPEN
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--tool", required=True)
-    parser.add_argument("--dump-fixtures", required=True)
-    parser.add_argument("--hold-open", required=True)
-    args, rest = parser.parse_known_args()
-    TOOL, HOLD_OPEN = os.path.abspath(args.tool), os.path.abspath(args.hold_open)
-    MOVIES.update(m.load(os.path.abspath(args.dump_fixtures)))
-    unittest.main(argv=[sys.argv[0], *rest], verbosity=2)
+    global HOLD_OPEN
+    HOLD_OPEN, = base.own_paths("--hold-open")
+    base.main()
 
 
 if __name__ == "__main__":

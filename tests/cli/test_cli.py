@@ -37,11 +37,11 @@ def run_json(*args):
 
 class TempDirTest(unittest.TestCase):
     def setUp(self):
-        self._tmp = tempfile.TemporaryDirectory()
-        self.dir = self._tmp.name
-
-    def tearDown(self):
-        self._tmp.cleanup()
+        # A cleanup, not tearDown: it runs after the test's own cleanups,
+        # which may still write into the folder.
+        folder = tempfile.TemporaryDirectory()
+        self.addCleanup(folder.cleanup)
+        self.dir = folder.name
 
     def movie(self, name, movie, cut=0):
         """Writes the tool's movie of that name (or the bytes given) to name
@@ -592,7 +592,20 @@ def configure():
     return rest
 
 
+def own_paths(*options):
+    """Takes the options of a suite's own that name a file (each required,
+    e.g. "--io-count") off the command line before configure() reads it;
+    returns their absolute paths in that order."""
+    parser = argparse.ArgumentParser()
+    for option in options:
+        parser.add_argument(option, required=True)
+    args, sys.argv[1:] = parser.parse_known_args()
+    return [os.path.abspath(getattr(args, o[2:].replace("-", "_"))) for o in options]
+
+
 def main():
+    """Runs the tests of the suite that was started (this one or one that
+    imports it)."""
     rest = configure()
     unittest.main(argv=[sys.argv[0], *rest], verbosity=2)
 

@@ -18,7 +18,6 @@ import struct
 import subprocess
 import sys
 import tempfile
-import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import test_cli as base  # noqa: E402
@@ -330,5 +329,4 @@ class ManyItemsDeclared(base.TempDirTest):
 
 
 if __name__ == "__main__":
-    rest = base.configure()
-    unittest.main(argv=[sys.argv[0], *rest], verbosity=2)
+    base.main()

@@ -13,7 +13,6 @@ import glob
 import io
 import json
 import os
-import struct
 import subprocess
 import sys
 import unittest
@@ -74,25 +73,9 @@ class AgainstFfprobe(unittest.TestCase):
                 self.assertEqual(info, probe["format"].get("tags", {}))
 
 
-def chunk(tag, payload):
-    pad = b"\0" if len(payload) % 2 else b""
-    return tag + struct.pack("<I", len(payload)) + payload + pad
-
-
-def riff_list(kind, *children):
-    return chunk(b"LIST", kind + b"".join(children))
-
-
 class InfoTexts(base.TempDirTest):
     def test_texts_are_decoded_capped_and_found_inside_the_header_list(self):
-        avih = chunk(b"avih", struct.pack("<10I", 40000, 0, 0, 0, 1, 0, 1, 0, 8, 8) + bytes(16))
-        info = riff_list(b"INFO", chunk(b"IART", b"Inside\0"), chunk(b"ICMT", b"caf\xe9"),
-                         chunk(b"INAM", b"a" + "\u00e9".encode() * 3000))
-        movie = chunk(b"RIFF", b"AVI " + riff_list(b"hdrl", avih, info) +
-                      riff_list(b"movi", chunk(b"00dc", bytes(8))))
-        path = os.path.join(self.dir, "inside.avi")
-        with open(path, "wb") as f:
-            f.write(movie)
+        path = self.movie("inside.avi", "info_inside_hdrl")
         _, (obj,), _ = base.run_json(path)
         # The library's artist walk does not look inside the header list.
         self.assertIsNone(obj["Artist"])
@@ -142,5 +125,4 @@ class SameValuesInEveryFormat(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    rest = base.configure()
-    unittest.main(argv=[sys.argv[0], *rest], verbosity=2)
+    base.main()

@@ -6,13 +6,11 @@ on what those opens gave.
 
     test_io.py --io-count build/tools/cli/io_count.so  ARGUMENTS OF test_cli.py
 """
-import argparse
 import json
 import os
 import subprocess
 import sys
 import tempfile
-import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import movies as m  # noqa: E402
@@ -94,12 +92,8 @@ class OneOpen(base.TempDirTest):
 
 def main():
     global IO_COUNT
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--io-count", required=True)
-    args, sys.argv[1:] = parser.parse_known_args()
-    IO_COUNT = os.path.abspath(args.io_count)
-    rest = base.configure()
-    unittest.main(argv=[sys.argv[0], *rest], verbosity=2)
+    IO_COUNT, = base.own_paths("--io-count")
+    base.main()
 
 
 if __name__ == "__main__":

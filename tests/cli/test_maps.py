@@ -181,5 +181,4 @@ class ReadmeExamples(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    rest = base.configure()
-    unittest.main(argv=[sys.argv[0], *rest], verbosity=2)
+    base.main()

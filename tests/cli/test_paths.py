@@ -11,7 +11,6 @@ import io
 import json
 import os
 import sys
-import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import test_cli as base  # noqa: E402
@@ -51,5 +50,4 @@ class PathsAsTheyAre(base.TempDirTest):
 
 
 if __name__ == "__main__":
-    rest = base.configure()
-    unittest.main(argv=[sys.argv[0], *rest], verbosity=2)
+    base.main()

@@ -3,7 +3,8 @@
 in the readable report, and in JSON the sample with movies whose texts use
 every character code (the Win32 conversion functions against iconv) and a
 broken one.  Windows paths are printed as they are, one backslash each, and
-names outside the ANSI code page open (the tool calls the wide exports).
+names outside the ANSI code page open (the tool opens each movie by its wide
+name).
 
     wine_check.py --exe build-win32/avimemo.exe --tool build/tools/cli/avimemo
                   --dump-fixtures build/tests/dump_fixtures

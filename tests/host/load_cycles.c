@@ -99,43 +99,35 @@ static int call_every_export(HMODULE dll, const char *movie, const wchar_t *wide
              stringLength = 0;
     uint32_t length;
     size_t i;
-    void *fn[16];
-    static const char *const names[] = {
-        "GetAVIMemoFile",        "GetAVIMemoFileInfo",       "GetAVIZMetaRootFile",
-        "GetAVIZMetaRootFileBC", "GetAVIZMetaStringInfo",    "GetAVIZMetaRootFileEx",
-        "GetAVIZMetaRootFileBCEx", "GetAVIMemoFileW",        "GetAVIMemoFileInfoW",
-        "GetAVIZMetaRootFileW",  "GetAVIZMetaRootFileBCW",   "GetAVIZMetaRootFileExW",
-        "GetAVIZMetaRootFileBCExW"};
-    for (i = 0; i < sizeof names / sizeof names[0]; i++) {
-        fn[i] = (void *)GetProcAddress(dll, names[i]);
-        if (fn[i] == NULL) {
-            printf("FAIL %s is not exported\n", names[i]);
+    Exports e;
+    for (i = 0; i < kExportCount; i++) {
+        FARPROC fn = GetProcAddress(dll, kExports[i].name);
+        if (fn == NULL) {
+            printf("FAIL %s is not exported\n", kExports[i].name);
             return 0;
         }
+        memcpy((char *)&e + kExports[i].slot, &fn, sizeof fn);
     }
-    ((GetAVIMemoFile_fn)fn[0])(movie, &code, text1);
-    ((GetAVIMemoFileInfo_fn)fn[1])(movie, info);
-    ((GetAVIZMetaRootFile_fn)fn[2])(movie, &count, &code, &t1, text1, &t2, text2, entries);
+    e.GetAVIMemoFile(movie, &code, text1);
+    e.GetAVIMemoFileInfo(movie, info);
+    e.GetAVIZMetaRootFile(movie, &count, &code, &t1, text1, &t2, text2, entries);
     length = sizeof buffer;
-    ((GetAVIZMetaRootFileBC_fn)fn[3])(movie, &first, &fields, buffer, &length, offsets);
-    ((GetAVIZMetaStringInfo_fn)fn[4])("ab\0c", &blockLength, &index, text1, &stringLength);
-    ((GetAVIZMetaRootFileEx_fn)fn[5])(movie, &count, &code, &t1, text1, &t2, text2, entries,
-                                      65535);
+    e.GetAVIZMetaRootFileBC(movie, &first, &fields, buffer, &length, offsets);
+    e.GetAVIZMetaStringInfo("ab\0c", &blockLength, &index, text1, &stringLength);
+    e.GetAVIZMetaRootFileEx(movie, &count, &code, &t1, text1, &t2, text2, entries, 65535);
     length = sizeof buffer;
-    ((GetAVIZMetaRootFileBCEx_fn)fn[6])(movie, &first, &fields, buffer, &length, offsets, 1024);
-    ((GetAVIMemoFileW_fn)fn[7])(wideMovie, &code, text1);
-    ((GetAVIMemoFileInfoW_fn)fn[8])(wideMovie, info);
-    ((GetAVIZMetaRootFileW_fn)fn[9])(wideMovie, &count, &code, &t1, text1, &t2, text2, entries);
+    e.GetAVIZMetaRootFileBCEx(movie, &first, &fields, buffer, &length, offsets, 1024);
+    e.GetAVIMemoFileW(wideMovie, &code, text1);
+    e.GetAVIMemoFileInfoW(wideMovie, info);
+    e.GetAVIZMetaRootFileW(wideMovie, &count, &code, &t1, text1, &t2, text2, entries);
     length = sizeof buffer;
-    ((GetAVIZMetaRootFileBCW_fn)fn[10])(wideMovie, &first, &fields, buffer, &length, offsets);
-    ((GetAVIZMetaRootFileExW_fn)fn[11])(wideMovie, &count, &code, &t1, text1, &t2, text2,
-                                        entries, 65535);
+    e.GetAVIZMetaRootFileBCW(wideMovie, &first, &fields, buffer, &length, offsets);
+    e.GetAVIZMetaRootFileExW(wideMovie, &count, &code, &t1, text1, &t2, text2, entries, 65535);
     length = sizeof buffer;
-    ((GetAVIZMetaRootFileBCExW_fn)fn[12])(wideMovie, &first, &fields, buffer, &length, offsets,
-                                          1024);
+    e.GetAVIZMetaRootFileBCExW(wideMovie, &first, &fields, buffer, &length, offsets, 1024);
     /* One read that is known to succeed on the sample movie, so that a DLL
        whose calls all fail at once (and so allocate nothing) is noticed. */
-    if (((GetAVIMemoFileInfoW_fn)fn[8])(wideMovie, info) != 0) {
+    if (e.GetAVIMemoFileInfoW(wideMovie, info) != 0) {
         printf("FAIL GetAVIMemoFileInfoW cannot read the movie\n");
         return 0;
     }

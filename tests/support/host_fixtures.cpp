@@ -78,10 +78,9 @@ void AddCommentMovies(std::vector<NamedFixture>& all, const Bytes& ffmpegMovie) 
   // A top-level chunk of a tag the walk does not know is passed over by its
   // size, and so is the pad byte after an odd one.
   add("unknown_top_level", Avi({Chunk("strl", Str("1234")), Junk({UserComment(kAscii, "x")})}));
-  const Bytes pad = {0};
   add("behind_pad_bytes",
-      Avi({Cat({Chunk("_PMX", Str("<x />")), pad}), Cat({Chunk("LIST", Str("hdrlxyz")), pad}),
-           Cat({Chunk("idx1", Str("12345")), pad}), Junk({UserComment(kAscii, "padded")})}));
+      Avi({PaddedChunk("_PMX", Str("<x />")), PaddedChunk("LIST", Str("hdrlxyz")),
+           PaddedChunk("idx1", Str("12345")), Junk({UserComment(kAscii, "padded")})}));
   // The walk seeks over what it does not need, however large.
   add("behind_large_movi",
       Avi({Hdrl0(), List("movi", {Fill(300000)}), Junk({UserComment(kAscii, "far")})}));

@@ -205,6 +205,22 @@ void AddTextMovies(const Add& add) {
   std::string all(256, '\0');
   for (size_t i = 0; i < all.size(); ++i) all[i] = static_cast<char>(i);
   add("any_bytes", Movie(Parts().Date(all.substr(1)).Artist(all.substr(1)).Comment(kOther, all)));
+
+  // An INFO list inside hdrl, after avih, where the library's artist walk
+  // does not look: an artist with its NUL, a comment in ISO 8859-1 and a
+  // title of 6,001 bytes of UTF-8, each padded to an even size.
+  MainHeader header;
+  header.microSecPerFrame = 40000;
+  header.flags = 0;
+  header.totalFrames = 1;
+  header.width = header.height = 8;
+  std::string title = "a";
+  for (int i = 0; i < 3000; ++i) title += "\xc3\xa9";
+  add("info_inside_hdrl",
+      Avi({Hdrl({Avih(header), Info({PaddedChunk("IART", Raw("Inside\0"sv)),
+                                     PaddedChunk("ICMT", Str("caf\xe9")),
+                                     PaddedChunk("INAM", Raw(title))})}),
+           List("movi", {Chunk("00dc", Fill(8))})}));
 }
 
 void AddDateAndPositionMovies(const Add& add) {

@@ -136,22 +136,17 @@ class IoAccounting : public ::testing::Test {
 
   // Three layouts, each small and at 4 GiB; written once for the suite.
   static void SetUpTestSuite() {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "avimemo-io-XXXXXX").string();
-    ASSERT_NE(nullptr, ::mkdtemp(pattern.data()));
-    dir_ = new std::string(pattern);
+    dir_ = new TempDir;
     for (const LayoutCase& l : kLayouts) {
       Shape small;
       small.layout = l.layout;
       for (const Shape& s : {small, bench_movies::LargeShape(l.layout)}) {
-        std::string path = *dir_ + "/" + std::to_string(movies_.size()) + ".avi";
+        std::string path = dir_->path() + "/" + std::to_string(movies_.size()) + ".avi";
         movies_.push_back({path, bench_movies::WriteMovie(path, s)});
       }
     }
   }
   static void TearDownTestSuite() {
-    std::error_code ignored;
-    if (dir_ != nullptr) std::filesystem::remove_all(*dir_, ignored);
     delete dir_;
     dir_ = nullptr;
     movies_.clear();
@@ -165,11 +160,11 @@ class IoAccounting : public ::testing::Test {
     return {file.openCalls, file.readCalls, file.seekCalls, file.bytesRead};
   }
 
-  static std::string* dir_;
+  static TempDir* dir_;
   static std::vector<Movie> movies_;
 };
 
-std::string* IoAccounting::dir_ = nullptr;
+TempDir* IoAccounting::dir_ = nullptr;
 std::vector<IoAccounting::Movie> IoAccounting::movies_;
 
 TEST_F(IoAccounting, TheLargeMovieIsFourGibibytesOfRealFrames) {

@@ -19,6 +19,7 @@
 #include "fixtures.h"
 #include "sparse_movies.h"
 #include "sweep_exports.h"
+#include "temp_file.h"
 #include "test_seams.h"
 
 namespace avimemo_test {
@@ -148,24 +149,17 @@ uint64_t Bound(SparseReader reader) {
 class SparseMovies : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "avimemo-sparse-XXXXXX").string();
-    ASSERT_NE(nullptr, ::mkdtemp(pattern.data()));
-    dir_ = new std::string(pattern);
-    for (const SparseMovie& m : avimemo_test::SparseMovies()) {
-      WriteSparseMovie(*dir_ + "/" + m.name + ".avi", m);
-    }
+    dir_ = new TempDir;
+    for (const SparseMovie& m : avimemo_test::SparseMovies()) WriteSparseMovie(PathOf(m), m);
   }
   static void TearDownTestSuite() {
-    std::error_code ignored;
-    if (dir_ != nullptr) std::filesystem::remove_all(*dir_, ignored);
     delete dir_;
     dir_ = nullptr;
   }
-  static std::string PathOf(const SparseMovie& m) { return *dir_ + "/" + m.name + ".avi"; }
-  static std::string* dir_;
+  static std::string PathOf(const SparseMovie& m) { return dir_->path() + "/" + m.name + ".avi"; }
+  static TempDir* dir_;
 };
-std::string* SparseMovies::dir_ = nullptr;
+TempDir* SparseMovies::dir_ = nullptr;
 
 TEST_F(SparseMovies, EveryCallHoldsAndReadsWhatItReturnsWhateverTheMovieDeclares) {
   const std::vector<SparseMovie> movies = avimemo_test::SparseMovies();

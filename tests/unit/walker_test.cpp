@@ -413,7 +413,9 @@ TEST(Walker, PassesOverPadBytesAndTopLevelChunksOfEveryTag) {
         EXPECT_EQ(c.texts[i], requests[i].Text(std::strlen(c.texts[i]))) << "request " << i;
       }
     }
-    if (c.unreadTail) EXPECT_EQ(c.movie.size() - *c.unreadTail, BytesConsumed(file));
+    if (c.unreadTail) {
+      EXPECT_EQ(c.movie.size() - *c.unreadTail, BytesConsumed(file));
+    }
     ExpectClosedCleanly(file);
   }
 }

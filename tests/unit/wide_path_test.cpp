@@ -13,6 +13,7 @@
 
 #include "avimemo.h"
 #include "core/utf16.h"
+#include "temp_file.h"
 
 namespace avimemo_test {
 namespace {
@@ -133,16 +134,8 @@ struct Results {
 
 class WidePathTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "avimemo-wide-XXXXXX").string();
-    ASSERT_NE(nullptr, ::mkdtemp(pattern.data()));
-    dir_ = pattern;
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    fs::remove_all(dir_, ignored);
-  }
-  fs::path dir_;
+  avimemo_test::TempDir folder_;
+  const fs::path dir_ = folder_.path();
 };
 
 TEST_F(WidePathTest, TwinsReadWhatTheNarrowFunctionsReadUnderEveryName) {

@@ -132,14 +132,14 @@ void BarcodeChain(avimemo_fuzz::MemoryFile& file, uint16_t first, uint32_t capac
   auto refBuffer = HostBuffer<char>(capacity);
   auto refOffsets = HostBuffer<uint32_t>(ex ? offsetCapacity : 0);
   if (ex) {
-    avimemo_fuzz::ReadChainByFullWalks(kPath, first, &refCount, refBuffer.get(), &refLength,
+    avimemo_test::ReadChainByFullWalks(kPath, first, &refCount, refBuffer.get(), &refLength,
                                        refOffsets.get(), offsetCapacity);
     Require(std::memcmp(refOffsets.get(), offsets, offsetCapacity * sizeof(uint32_t)) == 0);
   } else {
     std::unique_ptr<uint32_t[]> all(new uint32_t[AVIMEMO_MAX_FIELD_OFFSETS]);
     std::memcpy(all.get(), offsets, AVIMEMO_MAX_FIELD_OFFSETS * sizeof(uint32_t));
     std::memset(static_cast<void*>(offsets), kUntouched, AVIMEMO_MAX_FIELD_OFFSETS * sizeof(uint32_t));
-    avimemo_fuzz::ReadChainByFullWalks(kPath, first, &refCount, refBuffer.get(), &refLength,
+    avimemo_test::ReadChainByFullWalks(kPath, first, &refCount, refBuffer.get(), &refLength,
                                        offsets, AVIMEMO_MAX_FIELD_OFFSETS);
     Require(std::memcmp(all.get(), offsets, AVIMEMO_MAX_FIELD_OFFSETS * sizeof(uint32_t)) == 0);
   }

@@ -56,6 +56,7 @@ void ExportSeeds(const fs::path& dir) {
         Small({Memo({MemoSegment(MemoRootBody(
             3, kSjis, "first text", "second", Str("skip"),
             Cat({TableEntry(0, 1, 0, 2), TableEntry(1, 3, 0, 4), TableEntry(0, 0x80, 1, 0xFF)})))})}));
+  Write(dir, "memo_past_its_junk.avi", avimemo_test::MemoPastItsJunk());
   Write(dir, "lying_field.avi",
         Small({Memo({MemoSegment(MemoItemBody(Barcode2D({BarcodeField::Lying("99", "ab")})))})}));
   Write(dir, "gps_small.avi", PlaceGps([](const GpsStarts& s) {

@@ -55,7 +55,10 @@
  *  D6 Pad bytes: at the top level and inside "hdrl" and "INFO", a 0x00 byte
  *     after a chunk of odd size is the RIFF pad byte and is passed over; any
  *     other byte starts the next tag, so a writer that does not pad reads
- *     as before.  The camera's sub-chunks inside "JUNK" keep their reading.
+ *     as before.  Fewer than four bytes left of the list or the RIFF body
+ *     after such a chunk hold no tag: they are passed over unread, so a file
+ *     cut among them reads as it does without pad bytes.  The camera's
+ *     sub-chunks inside "JUNK" keep their reading.
  *  D7 Inside "hdrl" and "INFO", a sub-chunk of a tag the reader does not
  *     know is passed over by its size ("avih" keeps its fixed 60 bytes), not
  *     four bytes at a time.

@@ -16,7 +16,7 @@ constexpr uint32_t kMaxFields = 65535;  // fieldCount is 16 bits
 
 void ReadBarcodeChain(const MoviePath& path, uint16_t firstItem, uint16_t* fieldCount,
                       uint8_t* buffer, uint32_t* length, uint32_t* offsets,
-                      uint32_t offsetCapacity, ChainWalks walks) {
+                      uint32_t offsetCapacity) {
   const uint32_t capacity = *length;
   *fieldCount = 0;
   *length = 0;
@@ -31,8 +31,7 @@ void ReadBarcodeChain(const MoviePath& path, uint16_t firstItem, uint16_t* field
   MemoStrideTable strides;
   ReaderContext context;
   context.memo.strides = &strides;
-  const WalkOptions options =
-      walks == ChainWalks::kRemembered ? MovieWalk(&context, &entry) : MovieWalk();
+  const WalkOptions options = MovieWalk(&context, &entry);
   MemoItemTarget target;
   ChunkRequest request;
   MakeRequest(request, "cmem", REQ_MEMO_ITEM, &target);

@@ -10,7 +10,7 @@ namespace {
 int32_t ReadChain(const MoviePath& path, const uint16_t* firstItem, uint16_t* fieldCount,
                   char* buffer, uint32_t* length, uint32_t* offsets, uint32_t offsetCapacity) {
   ReadBarcodeChain(path, *firstItem, fieldCount, reinterpret_cast<uint8_t*>(buffer), length,
-                   offsets, offsetCapacity, ChainWalks::kRemembered);
+                   offsets, offsetCapacity);
   return 0;
 }
 

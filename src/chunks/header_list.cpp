@@ -41,14 +41,16 @@ Status ReadWanted(CFile& file, void* target, uint32_t* chunkRemaining, uint32_t*
 // Walks the list's sub-chunks up to the wanted one.  No step consumes more
 // than the list still holds: when the rest is too short, the loop stops and
 // the rest is passed over with the request unserved.  After a sub-chunk of
-// odd size a 0x00 byte is its pad byte and is passed over.
+// odd size a 0x00 byte is its pad byte and is passed over; when fewer than
+// four bytes of the list are left there, no tag can follow and they are
+// not read, so that a file cut among them reads as it would unpadded.
 Status ScanList(CFile& file, const ListTags& tags, void* target, uint32_t* chunkRemaining,
                 uint32_t* riffRemaining, uint32_t* pendingRequests) {
   uint8_t tag[5];
   bool afterOdd = false;
   while (*chunkRemaining != 0) {
     uint32_t held = 0;
-    if (afterOdd) {
+    if (afterOdd && *chunkRemaining >= 4) {
       Status st = ReadPastPadByte(file, *chunkRemaining, tag, &held, riffRemaining,
                                   chunkRemaining);
       if (st != ST_OK) return st;

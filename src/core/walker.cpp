@@ -143,9 +143,13 @@ void RememberMemoEntry(Walk& w, uint32_t remainder) {
 }
 
 // The sub-chunks of the private area from the next tag on, or, with
-// tagRead, from the one whose tag is in w.field.
+// tagRead, from the one whose tag is in w.field: that one is dispatched
+// whatever the remainder says, as the walk that read its tag had found
+// the remainder above zero before the tag took its four bytes (a "JUNK"
+// chunk of four bytes holds nothing but the tag of a sub-chunk that runs
+// past it).
 Status WalkPrivateArea(Walk& w, uint32_t remainder, bool tagRead) {
-  while (remainder != 0) {
+  while (tagRead || remainder != 0) {
     Status st;
     if (!tagRead) {
       st = ReadFourBytes(w);
@@ -175,9 +179,16 @@ Status WalkJunk(Walk& w, uint32_t size) {
 // The next top-level tag.  After a chunk of odd size a 0x00 byte before it
 // is the pad byte that RIFF writers put there, and is passed over; when it
 // was the RIFF body's last byte, *bodyEnded is set and no tag is read.
+// Fewer than four bytes left of the body after an odd chunk hold no tag:
+// they are passed over unread, as what is left of a list is, so that a file
+// cut there reads as it would without the pad byte.
 Status ReadTopLevelTag(Walk& w, bool* bodyEnded) {
   *bodyEnded = false;
   if (!w.oddChunk) return ReadFourBytes(w);
+  if (w.riffRemaining < 4) {
+    *bodyEnded = true;
+    return SkipBytes(w.file, w.riffRemaining, &w.riffRemaining);
+  }
   uint32_t held = 0;
   Status st = ReadPastPadByte(w.file, w.riffRemaining, w.field, &held, &w.riffRemaining, nullptr);
   if (st != ST_OK) return st;

@@ -71,11 +71,17 @@ GPS_LAT = (12, 1, 34, 1, 567, 10)
 GPS_LON = (98, 1, 7, 1, 65, 10)
 
 
-def record(date=(2011, 5, 14, 9, 30, 0), gps=True, artist=b""):
+# The position of info_odd_last_cut*: N 35 39' 31.20", E 139 44' 43.50".
+ODD_LAST_POSITION = (b"N\0", (35, 1, 39, 1, 3120, 100), b"E\0", (139, 1, 44, 1, 4350, 100))
+
+
+def record(date=(2011, 5, 14, 9, 30, 0), gps=True, artist=b"", position=None):
     """The 80 bytes of the record the host must see: two hex digits for a
     byte the call writes, '..' for one that keeps the host's value."""
     year, month, day, hour, minute, second = date
-    if gps:
+    if position:
+        lat_ref, lat, lon_ref, lon = position
+    elif gps:
         lat_ref, lat, lon_ref, lon = b"N\0", GPS_LAT, b"E\0", GPS_LON
     else:
         lat_ref, lat, lon_ref, lon = b"\0\0", (0,) * 6, b"\0\0", (0,) * 6
@@ -117,6 +123,8 @@ INFO_LINES = [
     ("info_artist_beyond_list", 0, record(date=(2011, 5, 14, 9, 30, 0), gps=False)),
     ("info_artist_beyond_file", 2, "-"),
     ("info_cut_in_hdrl", 2, "-"),
+    ("info_odd_last_cut", 0, record(date=NO_DATE, position=ODD_LAST_POSITION)),
+    ("info_odd_last_cut_in_size", 2, "-"),
     ("empty_file", 2, "-"),
 ]
 
@@ -179,6 +187,10 @@ CHAIN_LINES = [
     "bc memo_chain.avi 1 1 2 1 0 00",
     "bc memo_chain.avi 1 0 0 0 - -",
     "bc memo_root.avi 1 100 0 100 - -",
+    # A memo that runs past its JUNK: 2 ("4") -> 3 (no fields) -> 1 (",,b") -> 1.
+    "bc memo_past_its_junk.avi 2 9 2 7 0,0 " + block(b"4", b"", b",,b"),
+    "bc memo_past_its_junk.avi 3 9 1 5 0 " + block(b"", b",,b"),
+    "bc memo_past_its_junk.avi 1 9 1 4 0 " + block(b",,b"),
     "bc missing_file.avi 1 100 0 0 - -",
     "bc not_riff.avi 1 100 0 0 - -",
     "bcex memo_chain.avi 1 100 3 3 13 0,4,0 " + block(b"abc", b"hello", b"xy"),

@@ -46,6 +46,29 @@ Bytes Movie(const std::vector<Bytes>& privateArea) {
               Junk(privateArea), MoviAndIndex({Frame()})});
 }
 
+Bytes MemoPastItsJunk() {
+  const Bytes memo = Memo({MemoSegment(MemoRootBody(3, kAscii, "past", "junk", {}, {})),
+                           MemoSegment(MemoItemBody(Barcode2D({",,b"})), Segment().Next(1)),
+                           MemoSegment(MemoItemBody(BarcodeMode3({"4"})), Segment().Next(3)),
+                           MemoSegment(MemoItemBody(Barcode2D({})), Segment().Next(1))});
+  // The memo's size field and payload, without its sub-tag.
+  const Bytes behindTag(memo.begin() + 4, memo.end());
+  return Avi({SimpleHdrl(std::string(kFixtureDate) + "\n"),
+              Info({Text("IART", kFixtureArtist)}), ChunkSized("JUNK", 4, Str("cmem")),
+              behindTag, Chunk("zdc2", Fill(3)), UserComment(kAscii, "behind"),
+              MakerNote("behind too"), Chunk("idx1", Fill(16))});
+}
+
+Bytes InfoWithOddLastSubChunk() {
+  return PlaceGps([](const GpsStarts& s) {
+    return Avi({Junk({Chunk("thum", Str("q")), UserComment(kSjis, "\x93\xfa\x96\x7b"),
+                      Egps(Str("odd egps!")), Gps(OddPosition(), s[0]),
+                      Chunk("zdc2", Fill(10, 'z')), MakerNote("an odd maker note")}),
+                Info({Text("ICMT", "a comment of 29 bytes, odd..."), Text("ISFT", "riffkit!"),
+                      Cat({Text("IGNR", "pop"), Fill(1)})})});
+  });
+}
+
 std::vector<NamedFixture> AllFixtures() {
   std::vector<NamedFixture> all;
   auto add = [&all](std::string name, Bytes bytes) {
@@ -120,6 +143,8 @@ std::vector<NamedFixture> AllFixtures() {
                     MoviAndIndex({Fill(32, 0x40)}),
                     Padded(Chunk("_PMX", Str("<x:xmpmeta />")))});
       }));
+
+  add("info_odd_last_sub_chunk", InfoWithOddLastSubChunk());
 
   // Everything at once, in the order a camera writes it.
   add("everything", PlaceGps([](const GpsStarts& s) {

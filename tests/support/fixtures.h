@@ -33,6 +33,21 @@ inline constexpr const char* kFixtureArtist = "Ada Lindqvist";
 // the given private sub-chunks, then one frame in movi and idx1.
 riffkit::Bytes Movie(const std::vector<riffkit::Bytes>& privateArea);
 
+// A memo that runs past the end of its "JUNK" chunk: the chunk declares
+// only the four bytes of the memo's sub-tag, so the memo's size field and
+// segments lie behind it at the top level, with a few sub-chunks after
+// them.  Its items chain 2 -> 3 -> 1 -> 1: item 2 holds the field "4",
+// item 3 is a barcode record of no fields, item 1 holds ",,b" and names
+// itself as its next item.
+riffkit::Bytes MemoPastItsJunk();
+
+// A "JUNK" chunk with a comment, an odd-sized "thum", "egps", "sgps" and a
+// maker note, then an "INFO" list (the last chunk of the file) whose last
+// sub-chunk, "IGNR", has an odd size and is followed by its pad byte: the
+// list's last eight bytes are IGNR's size field, its three bytes and the
+// pad byte.
+riffkit::Bytes InfoWithOddLastSubChunk();
+
 // The movies of tests/cli.
 std::vector<NamedFixture> ToolFixtures();
 

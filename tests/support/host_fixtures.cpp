@@ -197,6 +197,11 @@ void AddInfoMovies(std::vector<NamedFixture>& all) {
   SetRiffSize(beyondFile, 200000);
   add("info_artist_beyond_file", beyondFile);
   add("info_cut_in_hdrl", Cut(Avi({InfoHdrl(date)}), 60));
+  // Cut after the size field of the list's odd last sub-chunk: its bytes
+  // and the pad byte are missing, and none of them is looked for.  Cut
+  // inside that size field: the list cannot be passed over.
+  add("info_odd_last_cut", DropLast(InfoWithOddLastSubChunk(), 4));
+  add("info_odd_last_cut_in_size", DropLast(InfoWithOddLastSubChunk(), 6));
 }
 
 // ---- Memo exports -----------------------------------------------------------
@@ -262,6 +267,7 @@ void AddMemoMovies(std::vector<NamedFixture>& all) {
                                    i == 1 ? Fill(4, 0xAA) : Bytes{}));
   }
   add("memo_chain", MemoMovie(segments));
+  add("memo_past_its_junk", MemoPastItsJunk());
 }
 
 }  // namespace

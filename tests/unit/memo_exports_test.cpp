@@ -9,6 +9,7 @@
 
 #include "avimemo.h"
 #include "fault_file.h"
+#include "fixtures.h"
 #include "riffkit.h"
 #include "temp_file.h"
 
@@ -229,6 +230,34 @@ TEST(BarcodeChainExport, JoinsTheItemsOfAChainIntoOneBlock) {
     EXPECT_EQ(c.fieldCount, host.fieldCount);
     host.Expect(c.block, c.offsets);
     EXPECT_EQ(c.walks, host.file.openCalls) << "one walk per item";
+  }
+}
+
+// The memo's "JUNK" chunk ends right after the memo's sub-tag, so the memo
+// runs past it: every walk of the chain must find the memo where the first
+// one did, and read the chain 2 -> 3 (no fields) -> 1 -> 1 to its end.
+TEST(BarcodeChainExport, ReadsAChainInAMemoThatRunsPastItsJunk) {
+  struct Case {
+    uint16_t firstItem;
+    std::string block;
+    uint16_t fieldCount;
+    std::vector<uint32_t> offsets;
+    uint32_t walks;
+  };
+  const Case cases[] = {
+      {2, S("4\0\0,,b\0", 7), 2, {0, 0}, 3},
+      {3, S("\0,,b\0", 5), 1, {0}, 2},
+      {1, S(",,b\0", 4), 1, {0}, 1},
+  };
+  TempFile movie(MemoPastItsJunk());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.firstItem);
+    ChainHost host(9);
+    EXPECT_EQ(0, host.Call(movie.c_str(), c.firstItem));
+    EXPECT_EQ(c.block.size(), host.length);
+    EXPECT_EQ(c.fieldCount, host.fieldCount);
+    host.Expect(c.block, c.offsets);
+    EXPECT_EQ(c.walks, host.file.openCalls);
   }
 }
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "../../fuzz/listing_reference.h"
-#include "../../fuzz/memory_file.h"
+#include "listing_reference.h"
+#include "memory_file.h"
 #include "api/memo_listing.h"
 #include "core/byte_order.h"
 #include "fault_file.h"

@@ -13,7 +13,7 @@
 
 #include <gtest/gtest.h>
 
-#include "../../fuzz/memory_file.h"
+#include "memory_file.h"
 #include "avimemo.h"
 #include "fault_file.h"
 #include "fixtures.h"

@@ -6,7 +6,7 @@
 #include <iterator>
 #include <stdexcept>
 
-#include "../../fuzz/memory_file.h"
+#include "memory_file.h"
 #include "avimemo.h"
 #include "fixtures.h"
 

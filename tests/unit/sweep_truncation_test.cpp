@@ -5,7 +5,7 @@
 
 #include "sweep_exports.h"
 #include "temp_file.h"
-#include "../../fuzz/memory_file.h"
+#include "memory_file.h"
 
 namespace avimemo_test {
 namespace {

@@ -10,10 +10,11 @@
 
 #include <random>
 
-#include "../../fuzz/chain_reference.h"
+#include "chain_reference.h"
+#include "fixtures.h"
 #include "avimemo.h"
 #include "riffkit.h"
-#include "../../fuzz/memory_file.h"
+#include "memory_file.h"
 
 namespace avimemo_test {
 namespace {
@@ -119,7 +120,7 @@ ChainResult Fresh() { return {0xABCD, kCapacity, std::vector<char>(kCapacity, '#
 
 ChainResult OneFullWalkPerItem(const char* path, uint16_t first) {
   ChainResult r = Fresh();
-  avimemo_fuzz::ReadChainByFullWalks(path, first, &r.fieldCount, r.buffer.data(), &r.length,
+  avimemo_test::ReadChainByFullWalks(path, first, &r.fieldCount, r.buffer.data(), &r.length,
                                      r.offsets.data(), kOffsets);
   return r;
 }
@@ -152,6 +153,9 @@ std::vector<Bytes> ChainShapes() {
     zigzag.push_back(MemoSegment(body, header));
   }
   shapes.push_back(Avi({Junk({Memo(zigzag)})}));
+  // A memo that runs past its "JUNK" chunk, whose chain goes through an item
+  // of no fields and back to an earlier item.
+  shapes.push_back(MemoPastItsJunk());
   // An item whose data size runs past its segment, and one segment too long
   // for the payload, in the middle of a chain.
   Bytes lying = ChainMovie(36);
@@ -182,7 +186,7 @@ std::vector<Bytes> ChainShapes() {
 void ExpectSameAsFullWalks(const Bytes& movie, const std::string& what) {
   avimemo_fuzz::MemoryFile file(movie.data(), movie.size());
   avimemo_fuzz::ScopedMemoryWalk use(file);
-  for (uint16_t first : {1, 2, 17, 50}) {
+  for (uint16_t first : {1, 2, 3, 17, 50}) {
     ASSERT_TRUE(Export("memory.avi", first) == OneFullWalkPerItem("memory.avi", first))
         << what << ", first item " << first;
   }

@@ -43,7 +43,9 @@ uint64_t StrictFile::Seek(int64_t offset, SeekPosition origin) {
     const uint64_t position = GetPosition();
     const uint64_t left = length > position ? length - position : 0;
     if (static_cast<uint64_t>(offset) > left) {
-      RanOut(false);
+      // From the very end, as a read that gets nothing: the file ends where
+      // the step began (a pad byte that is not there, say).
+      RanOut(left == 0);
       throw avimemo::CFileException();
     }
   }

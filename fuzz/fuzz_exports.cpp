@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <random>
 #include <vector>
 
 #include "avimemo.h"
@@ -16,6 +17,7 @@
 #include "chain_reference.h"
 #include "chunks/movie_facts.h"
 #include "listing_reference.h"
+#include "memo_mutator.h"
 #include "memory_file.h"
 
 namespace {
@@ -172,6 +174,21 @@ void MovieFacts(avimemo_fuzz::MemoryFile& file) {
 
 }  // namespace
 
+// One time in three the memo's structure is mutated (memo_mutator.h), else
+// the bytes.
+extern "C" size_t LLVMFuzzerMutate(uint8_t* data, size_t size, size_t maxSize);
+extern "C" size_t LLVMFuzzerCustomMutator(uint8_t* data, size_t size, size_t maxSize,
+                                          unsigned int seed) {
+  std::mt19937 random(seed);
+  if (random() % 3 == 0) {
+    bool changed = false;
+    for (unsigned k = 1 + random() % 3; k > 0; --k)
+      changed = avimemo_fuzz::MutateMemo(data, size, random) || changed;
+    if (changed) return size;
+  }
+  return LLVMFuzzerMutate(data, size, maxSize);
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // The file is a copy of exactly the input, so a read past its end is seen.
   std::vector<uint8_t> copy(data, data + size);
@@ -190,6 +207,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   BarcodeChain(file, 1, 4096, 0, false);
   BarcodeChain(file, static_cast<uint16_t>(1 + knob2 % 4), 1 + knob % 64, knob2 % 6, true);
   BarcodeChain(file, 2, 0, 0, false);
+  // The chain from each of the first items, as far as full walks are cheap:
+  // the walks after the first resume where it met the memo, and every start
+  // must read as from the file's start.
+  const size_t items = avimemo_fuzz::MapMovie(data, size).segmentNexts.size();
+  for (uint16_t first = 1; first <= items && first <= 6; ++first)
+    BarcodeChain(file, first, 64 + knob, 8, true);
   MemoListing();
   MovieFacts(file);
   return 0;

@@ -6,6 +6,8 @@
 // exports gets every movie of the test fixture catalogue plus a few built
 // here to reach the paths that only hostile files take; the decoder and
 // string seeds follow the input layouts described in their targets.
+#include <algorithm>
+#include <cstddef>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -40,6 +42,28 @@ Bytes Chain(uint16_t n, uint32_t padding = 0) {
   return Small(area);
 }
 
+// The movie with its first "JUNK" chunk ending right after the memo's
+// sub-tag: the memo runs past it.
+Bytes MemoPastJunk(Bytes movie) {
+  const size_t junk = Find(movie, "JUNK");
+  const size_t tag = Find(movie, "cmem", junk);
+  const Bytes size = LE32(static_cast<uint32_t>(tag + 4 - (junk + 8)));
+  std::copy(size.begin(), size.end(), movie.begin() + static_cast<std::ptrdiff_t>(junk + 4));
+  return movie;
+}
+
+// Items 1..6 chained back and forth: 1 -> 4 -> 2 -> 6 -> 3 -> 5 -> 1; items 2
+// and 5 are barcode records of no fields.
+Bytes BackAndForth() {
+  const uint16_t next[] = {0, 4, 6, 5, 2, 1, 3};
+  std::vector<Bytes> segments{MemoSegment(MemoRootBody(6, kAscii, "t1", "t2", {}, {}))};
+  for (uint16_t i = 1; i <= 6; ++i) {
+    const Bytes record = i == 2 || i == 5 ? Barcode2D({}) : Barcode2D({"f" + std::to_string(i)});
+    segments.push_back(MemoSegment(MemoItemBody(record), Segment().Next(next[i])));
+  }
+  return Small({Chunk("zdc2", Fill(2)), Memo(segments), MakerNote("after")});
+}
+
 void Write(const fs::path& dir, const std::string& name, const Bytes& bytes) {
   WriteFile((dir / name).string(), bytes);
 }
@@ -57,6 +81,9 @@ void ExportSeeds(const fs::path& dir) {
             3, kSjis, "first text", "second", Str("skip"),
             Cat({TableEntry(0, 1, 0, 2), TableEntry(1, 3, 0, 4), TableEntry(0, 0x80, 1, 0xFF)})))})}));
   Write(dir, "memo_past_its_junk.avi", avimemo_test::MemoPastItsJunk());
+  Write(dir, "chain_back_and_forth.avi", BackAndForth());
+  Write(dir, "chain_back_and_forth_past_junk.avi", MemoPastJunk(BackAndForth()));
+  Write(dir, "chain_8_past_junk.avi", MemoPastJunk(Chain(8)));
   Write(dir, "lying_field.avi",
         Small({Memo({MemoSegment(MemoItemBody(Barcode2D({BarcodeField::Lying("99", "ab")})))})}));
   Write(dir, "gps_small.avi", PlaceGps([](const GpsStarts& s) {

@@ -2,6 +2,7 @@
 
 #include <bitset>
 
+#include "api/chain_resumption.h"
 #include "api/movie_readers.h"
 #include "core/walker.h"
 #include "memo/memo_item.h"
@@ -27,14 +28,13 @@ void ReadBarcodeChain(const MoviePath& path, uint16_t firstItem, uint16_t* field
   // Where the walks of this call met the memo sub-chunk and found the item
   // segments: each walk goes straight to the segments near its item instead
   // of over everything before it.
-  MemoChunkEntry entry;
+  ChainResumption resumption;
   MemoStrideTable strides;
   ReaderContext context;
   context.memo.strides = &strides;
-  const WalkOptions options = MovieWalk(&context, &entry);
+  const WalkOptions options = MovieWalk(&context, &resumption);
   MemoItemTarget target;
-  ChunkRequest request;
-  MakeRequest(request, "cmem", REQ_MEMO_ITEM, &target);
+  const ChunkRequest request{REQ_MEMO_ITEM, &target};
   // A chain that leads back to an item already read ends there, as at 0.
   std::bitset<65536> visited;
   while (item != 0 && !visited[item]) {

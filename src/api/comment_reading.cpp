@@ -8,8 +8,7 @@ namespace avimemo {
 
 void ReadMovieComment(const MovieSource& source, int16_t* charCode, char* text) {
   UserCommentTarget target = {charCode, reinterpret_cast<uint8_t*>(text)};
-  ChunkRequest request;
-  MakeRequest(request, "ucmt", REQ_UCMT, &target);
+  const ChunkRequest request{REQ_UCMT, &target};
   // The comment reaches the caller only through the reader; a walk that
   // fails leaves the caller's variables as they were.
   WalkMovie(source, &request, 1, MovieWalk());

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "api/chain_resumption.h"
 #include "api/movie_readers.h"
 #include "core/request.h"
 #include "core/walker.h"
@@ -14,7 +15,7 @@ namespace {
 constexpr int16_t kNoCharCode = -1;  // no code the root reader writes
 
 // The root as its export reads it, remembering where the walk met the memo.
-void ListRoot(const MovieSource& source, MemoListing& listing, MemoChunkEntry& entry) {
+void ListRoot(const MovieSource& source, MemoListing& listing, ChainResumption& resumption) {
   uint16_t count = 0, length1 = 0, length2 = 0;
   int16_t code = kNoCharCode;
   // A text whose read fails is not written but keeps its declared length:
@@ -23,7 +24,7 @@ void ListRoot(const MovieSource& source, MemoListing& listing, MemoChunkEntry& e
   std::fill(listing.text1Buffer.begin(), listing.text1Buffer.end(), 0);
   std::fill(listing.text2Buffer.begin(), listing.text2Buffer.end(), 0);
   std::fill(listing.entries.begin(), listing.entries.begin() + listing.entriesWritten,
-            MemoItemEntry{0, 0});
+            ItemEntry{0, 0});
   MemoRootTarget root{&count,
                       &code,
                       &length1,
@@ -32,10 +33,9 @@ void ListRoot(const MovieSource& source, MemoListing& listing, MemoChunkEntry& e
                       listing.text2Buffer.data(),
                       listing.entries.data(),
                       static_cast<uint32_t>(listing.entries.size())};
-  ChunkRequest request;
-  MakeRequest(request, "cmem", REQ_MEMO_ROOT, &root);
+  const ChunkRequest request{REQ_MEMO_ROOT, &root};
   // The export's status never reaches its caller; what was written counts.
-  listing.rootStatus = WalkMovie(source, &request, 1, MovieWalk(nullptr, &entry));
+  listing.rootStatus = WalkMovie(source, &request, 1, MovieWalk(nullptr, &resumption));
   listing.entriesWritten = count;
   listing.hasRoot = code != kNoCharCode;
   if (!listing.hasRoot) return;
@@ -61,8 +61,8 @@ Status ListMemo(const MovieSource& source, MemoListing& listing) {
   listing.text1.clear();
   listing.text2.clear();
   listing.items.items.clear();
-  MemoChunkEntry entry;
-  ListRoot(source, listing, entry);
+  ChainResumption resumption;
+  ListRoot(source, listing, resumption);
   if (!listing.hasRoot || listing.itemCount == 0) return ST_OK;
 
   // The walk for item 1, which goes on to read every item after it.
@@ -70,13 +70,12 @@ Status ListMemo(const MovieSource& source, MemoListing& listing) {
   MemoItemTarget first{1, 0, listing.items.buffer.data(), ItemListing::kBufferCap,
                        listing.items.offsets.data(), 0,
                        static_cast<uint32_t>(listing.items.offsets.size())};
-  ChunkRequest request;
-  MakeRequest(request, "cmem", REQ_MEMO_ITEM, &first);
+  const ChunkRequest request{REQ_MEMO_ITEM, &first};
   listing.items.wanted = listing.itemCount;
   ReaderContext context;
   context.memo.listing = &listing.items;
   context.memo.lister = ListItems;
-  return WalkMovie(source, &request, 1, MovieWalk(&context, &entry));
+  return WalkMovie(source, &request, 1, MovieWalk(&context, &resumption));
 }
 
 Status ListMemo(const MoviePath& path, MemoListing& listing) {

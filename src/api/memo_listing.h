@@ -17,6 +17,7 @@
 #include "core/status.h"
 #include "core/zeroed_array.h"
 #include "memo/item_listing.h"
+#include "memo/memo_root.h"
 
 namespace avimemo {
 
@@ -36,7 +37,7 @@ struct MemoListing {
   // text whose read failed.
   std::string text1, text2;
   // entries[0 .. itemCount): what the root walk wrote, zeros where it wrote none.
-  ZeroedArray<MemoItemEntry> entries;
+  ZeroedArray<ItemEntry> entries;
   ItemListing items;  // items 1 .. itemCount, up to the first the memo lacks
 
   // What the previous root walk may have written, cleared before the next.

@@ -18,10 +18,9 @@ int32_t ReadRoot(const MoviePath& path, uint16_t* itemCount, int16_t* charCode,
                            reinterpret_cast<uint8_t*>(text1),
                            text2Length,
                            reinterpret_cast<uint8_t*>(text2),
-                           itemEntries,
+                           reinterpret_cast<ItemEntry*>(itemEntries),
                            entryCapacity};
-  ChunkRequest request;
-  MakeRequest(request, "cmem", REQ_MEMO_ROOT, &target);
+  const ChunkRequest request{REQ_MEMO_ROOT, &target};
   ScanAviFile(path, &request, 1, MovieWalk());
   return 0;
 }

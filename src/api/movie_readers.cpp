@@ -4,6 +4,7 @@
 #include "chunks/maker_note.h"
 #include "chunks/skipped_chunks.h"
 #include "chunks/user_comment.h"
+#include "memo/memo_chunk.h"
 
 namespace avimemo {
 namespace {
@@ -11,36 +12,31 @@ namespace {
 ReaderContext* ContextOf(const SubChunkCall& c) { return static_cast<ReaderContext*>(c.context); }
 
 Status UserComment(const SubChunkCall& c) {
-  return ReadUserComment(c.file, c.index, c.requests, c.chunkRemaining, c.riffRemaining,
+  return ReadUserComment(c.cursor, static_cast<const UserCommentTarget*>(c.target),
                          c.pendingRequests);
 }
 
 Status MakerNote(const SubChunkCall& c) {
-  return ReadMakerNote(c.file, c.index, c.requests, c.chunkRemaining, c.riffRemaining,
-                       c.pendingRequests);
+  return ReadMakerNote(c.cursor, static_cast<uint8_t*>(c.target), c.pendingRequests);
 }
 
 Status Memo(const SubChunkCall& c) {
   ReaderContext* context = ContextOf(c);
-  return ReadMemoChunk(c.file, c.memo, c.requests, c.chunkRemaining, c.riffRemaining,
-                       c.pendingRequests, context != nullptr ? context->memo : MemoContext());
+  return ReadMemoChunk(c.cursor, static_cast<const MemoRootTarget*>(c.target),
+                       static_cast<MemoItemTarget*>(c.itemTarget), c.pendingRequests,
+                       context != nullptr ? context->memo : MemoContext());
 }
 
-Status Skip(const SubChunkCall& c) {
-  return SkipPrivateChunk(c.file, -1, nullptr, c.chunkRemaining, c.riffRemaining,
-                          c.pendingRequests);
-}
+Status Skip(const SubChunkCall& c) { return SkipPrivateChunk(c.cursor); }
 
 Status Gps(const SubChunkCall& c) {
   GpsRecord dropped = {};
   ReaderContext* context = ContextOf(c);
   GpsRecord& record = context != nullptr && context->gps != nullptr ? *context->gps : dropped;
-  return ReadGpsChunk(c.file, c.chunkRemaining, c.riffRemaining, record);
+  return ReadGpsChunk(c.cursor, record);
 }
 
-Status SkipEvenSized(const SubChunkCall& c) {
-  return SkipEvenSizedChunk(c.file, c.chunkRemaining, c.riffRemaining);
-}
+Status SkipEvenSized(const SubChunkCall& c) { return SkipEvenSizedChunk(c.cursor); }
 
 // The private area's sub-chunks, in the order the walker compares them.
 const SubChunkReader kSubChunks[] = {
@@ -58,11 +54,11 @@ const ChunkReaders kMovieReaders = {ReadHeaderList, ReadInfoList, kSubChunks,
 
 }  // namespace
 
-WalkOptions MovieWalk(ReaderContext* context, MemoChunkEntry* memoEntry) {
+WalkOptions MovieWalk(ReaderContext* context, WalkResumption* resumption) {
   WalkOptions options;
   options.readers = &kMovieReaders;
   options.context = context;
-  options.memoEntry = memoEntry;
+  options.resumption = resumption;
   return options;
 }
 

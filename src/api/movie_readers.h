@@ -16,7 +16,7 @@ struct ReaderContext {
   MemoContext memo;  // the memo container's
 };
 
-// Walk options with the movie's readers; context and memoEntry may be null.
-WalkOptions MovieWalk(ReaderContext* context = nullptr, MemoChunkEntry* memoEntry = nullptr);
+// Walk options with the movie's readers; context and resumption may be null.
+WalkOptions MovieWalk(ReaderContext* context = nullptr, WalkResumption* resumption = nullptr);
 
 }  // namespace avimemo

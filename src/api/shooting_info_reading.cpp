@@ -52,12 +52,9 @@ int32_t ReadShootingInfo(const MovieSource& source, ShootingInfo* info) {
   uint8_t makerNote[kMakerNoteCap] = {};
   uint8_t date[kListTextCap] = {};
   uint8_t artist[kListTextCap] = {};
-  ChunkRequest requests[3];
   // The maker note is the walk's only private request: it is what takes the
   // walk into the camera's area, where a GPS sub-chunk ahead of it is read.
-  MakeRequest(requests[0], "mnrt", REQ_MNRT, makerNote);
-  MakeRequest(requests[1], "IDIT", REQ_IDIT, date);
-  MakeRequest(requests[2], "IART", REQ_IART, artist);
+  const ChunkRequest requests[3] = {{REQ_MNRT, makerNote}, {REQ_IDIT, date}, {REQ_IART, artist}};
 
   // The position returned is one this walk read, or zeros: the record is
   // the walk's own, so no earlier call's movie can show through.

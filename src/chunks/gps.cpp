@@ -144,12 +144,12 @@ void DecodeGpsDirectory(const uint8_t* payload, uint32_t size, uint32_t payloadS
   Store(FindEntries(payload, size, size, payloadStart), bytes, record);
 }
 
-Status ReadGpsChunk(CFile& file, uint32_t* chunkRemaining, uint32_t* riffRemaining,
-                    GpsRecord& record) {
+Status ReadGpsChunk(Cursor& c, GpsRecord& record) {
   uint32_t m = 0;
-  Status st = ReadSubChunkSize(file, &m, riffRemaining, chunkRemaining);
+  Status st = c.ReadSubChunkSize(&m);
   if (st != ST_OK) return st;
   if ((m & 1u) != 0) ++m;  // the pad byte of an odd size belongs to the payload
+  CFile& file = c.File();
   uint32_t payloadStart = static_cast<uint32_t>(file.GetPosition());
   // Refused before anything is read when the file cannot hold it.
   st = CheckPayload(file, m);
@@ -158,7 +158,7 @@ Status ReadGpsChunk(CFile& file, uint32_t* chunkRemaining, uint32_t* riffRemaini
   // The first bytes, then the rest of the directory when it reaches further.
   ScratchBuffer head;
   const uint32_t first = m < kWholeReadLimit ? m : kWholeReadLimit;
-  st = ReadPayload(file, first, head, chunkRemaining, riffRemaining);
+  st = c.ReadPayload(first, head);
   if (st != ST_OK) return st;
   ScratchBuffer directory;
   PayloadBytes bytes;
@@ -174,9 +174,8 @@ Status ReadGpsChunk(CFile& file, uint32_t* chunkRemaining, uint32_t* riffRemaini
       }
       std::memcpy(directory.data(), head.data(), first);
       head.Release();
-      st = ReadExact(file, directory.data() + first, end - first, riffRemaining);
+      st = c.Read(directory.data() + first, end - first);
       if (st != ST_OK) return st;
-      *chunkRemaining -= end - first;
       bytes.head = directory.data();
       bytes.have = end;
     }
@@ -188,16 +187,14 @@ Status ReadGpsChunk(CFile& file, uint32_t* chunkRemaining, uint32_t* riffRemaini
   uint32_t at = bytes.have;
   for (uint32_t k = 0; k < bytes.stretchCount; ++k) {
     PayloadBytes::Stretch& s = bytes.stretches[k];
-    st = SkipBytes(file, s.begin - at, riffRemaining);
+    st = c.Skip(s.begin - at);
     if (st != ST_OK) return st;
-    st = ReadExact(file, s.bytes, s.length, riffRemaining);
+    st = c.Read(s.bytes, s.length);
     if (st != ST_OK) return st;
-    *chunkRemaining -= s.begin - at + s.length;
     at = s.begin + s.length;
   }
-  st = SkipBytes(file, m - at, riffRemaining);
+  st = c.Skip(m - at);
   if (st != ST_OK) return st;
-  *chunkRemaining -= m - at;
   Store(found, bytes, record);
   return ST_OK;
 }

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "core/reader.h"
+#include "core/cursor.h"
 
 namespace avimemo {
 
@@ -15,15 +15,14 @@ struct GpsRecord {
   uint32_t longitude[6];
 };
 
-// The three-argument form, and the record that the directory's entries are
+// The sub-chunk at the cursor, and the record that the directory's entries are
 // stored into: the walk's own, which keeps what an earlier "sgps" sub-chunk
 // of the same walk stored for the tags this one lacks.  Of a payload larger
 // than a few KiB only what the directory reaches is read (its entries, and
 // the 24 bytes of each array that counts), and the rest is passed over, so
 // the memory a call holds is bounded by the directory, not by the size the
 // file declares.  The record is written only once every read succeeded.
-Status ReadGpsChunk(CFile& file, uint32_t* chunkRemaining, uint32_t* riffRemaining,
-                    GpsRecord& record);
+Status ReadGpsChunk(Cursor& cursor, GpsRecord& record);
 
 // Decodes a GPS payload already in memory (payloadStart: the low 32 bits of
 // the payload's file position) into record.  Reads nothing outside the size

@@ -1,21 +1,18 @@
 // Readers of the "hdrl" list (shooting date, "IDIT") and of the "INFO" list
-// (artist, "IART").  Targets of both kinds are 256-byte text buffers.
+// (artist, "IART"): the list form of core/reader.h.  Targets of both kinds
+// are 256-byte text buffers; a null target passes over the list.
 #pragma once
 
 #include <cstdint>
 
-#include "core/reader.h"
+#include "core/cursor.h"
 
 namespace avimemo {
 
 constexpr uint32_t kListTextCap = 256;
 
-Status ReadHeaderList(CFile& file, int32_t index, const ChunkRequest* requests,
-                      uint32_t* chunkRemaining, uint32_t* riffRemaining,
-                      uint32_t* pendingRequests);
+Status ReadHeaderList(Cursor& cursor, uint8_t* target, uint32_t* pendingRequests);
 
-Status ReadInfoList(CFile& file, int32_t index, const ChunkRequest* requests,
-                    uint32_t* chunkRemaining, uint32_t* riffRemaining,
-                    uint32_t* pendingRequests);
+Status ReadInfoList(Cursor& cursor, uint8_t* target, uint32_t* pendingRequests);
 
 }  // namespace avimemo

@@ -5,14 +5,12 @@
 
 namespace avimemo {
 
-Status ReadMakerNote(CFile& file, int32_t index, const ChunkRequest* requests,
-                     uint32_t* chunkRemaining, uint32_t* riffRemaining,
-                     uint32_t* pendingRequests) {
+Status ReadMakerNote(Cursor& cursor, uint8_t* target, uint32_t* pendingRequests) {
   ScratchBuffer payload;
   uint32_t size = 0;
-  Status st = TakeSubChunk(file, index != -1, kMakerNoteCap, payload, &size, chunkRemaining, riffRemaining);
-  if (st != ST_OK || index == -1) return st;
-  CopyToHost(requests[index].target, kMakerNoteCap, payload.data(), size);
+  Status st = TakeSubChunk(cursor, target != nullptr, kMakerNoteCap, payload, &size);
+  if (st != ST_OK || target == nullptr) return st;
+  CopyToHost(target, kMakerNoteCap, payload.data(), size);
   --*pendingRequests;
   return ST_OK;
 }

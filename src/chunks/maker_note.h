@@ -3,14 +3,13 @@
 
 #include <cstdint>
 
-#include "core/reader.h"
+#include "core/cursor.h"
 
 namespace avimemo {
 
 constexpr uint32_t kMakerNoteCap = 256;
 
-Status ReadMakerNote(CFile& file, int32_t index, const ChunkRequest* requests,
-                     uint32_t* chunkRemaining, uint32_t* riffRemaining,
-                     uint32_t* pendingRequests);
+// A null target passes over the sub-chunk.
+Status ReadMakerNote(Cursor& cursor, uint8_t* target, uint32_t* pendingRequests);
 
 }  // namespace avimemo

@@ -41,7 +41,7 @@ Status WalkFirstRiff(CFile& file, MovieFacts& out) {
 Status ReadMovieFacts(CFile& file, const MoviePath& path, MovieFacts& out) {
   out = MovieFacts();
   const bool opened = !file.IsOpen();
-  if (opened && !file.Open(path, 0)) return ST_OPEN_FAILED;
+  if (opened && !file.Open(path)) return ST_OPEN_FAILED;
   Status st;
   try {
     st = WalkFirstRiff(file, out);

@@ -1,31 +1,20 @@
 #include "chunks/skipped_chunks.h"
 
-#include "core/stream.h"
-
 namespace avimemo {
 namespace {
 
-Status SkipSized(CFile& file, bool roundUpToEven, uint32_t* chunkRemaining,
-                 uint32_t* riffRemaining) {
+Status SkipSized(Cursor& cursor, bool roundUpToEven) {
   uint32_t m = 0;
-  Status st = ReadSubChunkSize(file, &m, riffRemaining, chunkRemaining);
+  Status st = cursor.ReadSubChunkSize(&m);
   if (st != ST_OK) return st;
   if (roundUpToEven && (m & 1u) != 0) ++m;
-  st = SkipBytes(file, m, riffRemaining);
-  if (st == ST_OK) *chunkRemaining -= m;
-  return st;
+  return cursor.Skip(m);
 }
 
 }  // namespace
 
-Status SkipPrivateChunk(CFile& file, int32_t /*index*/, const ChunkRequest* /*requests*/,
-                        uint32_t* chunkRemaining, uint32_t* riffRemaining,
-                        uint32_t* /*pendingRequests*/) {
-  return SkipSized(file, false, chunkRemaining, riffRemaining);
-}
+Status SkipPrivateChunk(Cursor& cursor) { return SkipSized(cursor, false); }
 
-Status SkipEvenSizedChunk(CFile& file, uint32_t* chunkRemaining, uint32_t* riffRemaining) {
-  return SkipSized(file, true, chunkRemaining, riffRemaining);
-}
+Status SkipEvenSizedChunk(Cursor& cursor) { return SkipSized(cursor, true); }
 
 }  // namespace avimemo

@@ -2,16 +2,12 @@
 // size, "egps" by its size raised to even.
 #pragma once
 
-#include <cstdint>
-
-#include "core/reader.h"
+#include "core/cursor.h"
 
 namespace avimemo {
 
-Status SkipPrivateChunk(CFile& file, int32_t index, const ChunkRequest* requests,
-                        uint32_t* chunkRemaining, uint32_t* riffRemaining,
-                        uint32_t* pendingRequests);
+Status SkipPrivateChunk(Cursor& cursor);
 
-Status SkipEvenSizedChunk(CFile& file, uint32_t* chunkRemaining, uint32_t* riffRemaining);
+Status SkipEvenSizedChunk(Cursor& cursor);
 
 }  // namespace avimemo

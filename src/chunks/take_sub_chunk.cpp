@@ -1,17 +1,13 @@
 #include "chunks/take_sub_chunk.h"
 
-#include "core/stream.h"
-
 namespace avimemo {
 
-Status TakeSubChunk(CFile& file, bool wanted, uint32_t cap, ScratchBuffer& buffer, uint32_t* size,
-                    uint32_t* chunkRemaining, uint32_t* riffRemaining) {
-  Status st = ReadSubChunkSize(file, size, riffRemaining, chunkRemaining);
+Status TakeSubChunk(Cursor& cursor, bool wanted, uint32_t cap, ScratchBuffer& buffer,
+                    uint32_t* size) {
+  Status st = cursor.ReadSubChunkSize(size);
   if (st != ST_OK) return st;
-  if (wanted) return ReadPayloadPrefix(file, *size, cap, buffer, chunkRemaining, riffRemaining);
-  st = SkipBytes(file, *size, riffRemaining);
-  if (st == ST_OK) *chunkRemaining -= *size;
-  return st;
+  if (wanted) return cursor.ReadPayloadPrefix(*size, cap, buffer);
+  return cursor.Skip(*size);
 }
 
 }  // namespace avimemo

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "core/reader.h"
+#include "core/cursor.h"
 
 namespace avimemo {
 
@@ -14,8 +14,8 @@ struct UserCommentTarget {
   uint8_t* text;      // receives at most 256 text bytes, no NUL added
 };
 
-Status ReadUserComment(CFile& file, int32_t index, const ChunkRequest* requests,
-                       uint32_t* chunkRemaining, uint32_t* riffRemaining,
+// A null target passes over the sub-chunk.
+Status ReadUserComment(Cursor& cursor, const UserCommentTarget* target,
                        uint32_t* pendingRequests);
 
 }  // namespace avimemo

@@ -13,14 +13,7 @@
 namespace avimemo {
 
 // Thrown by CFile::Seek on failure; SkipBytes is the only place that catches.
-class CFileException {
- public:
-  explicit CFileException(int cause = 0) : cause_(cause) {}
-  int Cause() const { return cause_; }
-
- private:
-  int cause_;
-};
+class CFileException {};
 
 class CFile {
  public:
@@ -31,21 +24,20 @@ class CFile {
   CFile(const CFile&) = delete;
   CFile& operator=(const CFile&) = delete;
 
-  // Opens path for reading (other readers may hold it open too).  flags is
-  // kept for the shape of the call; only 0, read-only, is used.  Returns
+  // Opens path for reading (other readers may hold it open too).  Returns
   // nonzero on success, zero on any failure; throws nothing.  Under POSIX
   // what is not a regular file (a FIFO, a socket, a device, a directory) is
   // refused at once, without waiting for a writer.
-  virtual int Open(const char* path, unsigned flags);
+  virtual int Open(const char* path);
 
   // The same for a NUL-terminated UTF-16 path: on Windows opened as it is
   // (longer than MAX_PATH too), elsewhere converted to UTF-8 first; a path
   // that is no valid UTF-16 there opens nothing.
-  virtual int OpenWide(const WideChar* path, unsigned flags);
+  virtual int OpenWide(const WideChar* path);
 
   // The narrow or the wide Open, whichever path holds.
-  int Open(const MoviePath& path, unsigned flags) {
-    return path.wide != nullptr ? OpenWide(path.wide, flags) : Open(path.narrow, flags);
+  int Open(const MoviePath& path) {
+    return path.wide != nullptr ? OpenWide(path.wide) : Open(path.narrow);
   }
 
   // Delivers up to n bytes; fewer only at the end of the file or on an input

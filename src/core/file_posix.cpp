@@ -27,7 +27,7 @@ CFile::~CFile() { CFile::Close(); }
 // a write lease on (a file server does, for its clients) fails at once
 // instead of waiting for the lease to be given up; only such a file is
 // opened once more, waiting as any reader would.
-int CFile::Open(const char* path, unsigned /*flags*/) {
+int CFile::Open(const char* path) {
   if (fd_ >= 0 || path == nullptr) return 0;
   int fd;
   do {
@@ -70,18 +70,18 @@ uint32_t CFile::Read(void* buffer, uint32_t n) {
 }
 
 uint64_t CFile::Seek(int64_t offset, SeekPosition origin) {
-  if (fd_ < 0) throw CFileException(EBADF);
+  if (fd_ < 0) throw CFileException();
   // Refused as lseek refuses it: a position before the start or beyond what
   // off_t holds.  Past the end is allowed; a Read there delivers nothing.
   const uint64_t base = origin == begin ? 0 : origin == end ? length_ : position_;
   const uint64_t limit = static_cast<uint64_t>(std::numeric_limits<off_t>::max());
   if (offset < 0) {
     const uint64_t back = static_cast<uint64_t>(-(offset + 1)) + 1;
-    if (back > base) throw CFileException(EINVAL);
+    if (back > base) throw CFileException();
     position_ = base - back;
   } else {
     const uint64_t forward = static_cast<uint64_t>(offset);
-    if (base > limit || forward > limit - base) throw CFileException(EOVERFLOW);
+    if (base > limit || forward > limit - base) throw CFileException();
     position_ = base + forward;
   }
   return position_;

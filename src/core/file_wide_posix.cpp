@@ -9,11 +9,11 @@
 
 namespace avimemo {
 
-int CFile::OpenWide(const WideChar* path, unsigned flags) {
+int CFile::OpenWide(const WideChar* path) {
   if (path == nullptr) return 0;
   char* utf8 = Utf16ToUtf8(path);
   if (utf8 == nullptr) return 0;
-  int opened = Open(utf8, flags);
+  int opened = Open(utf8);
   std::free(utf8);
   return opened;
 }

@@ -74,7 +74,7 @@ const wchar_t* ExtendedPath(const wchar_t* path, wchar_t** owned) {
 
 }  // namespace
 
-int CFile::Open(const char* path, unsigned /*flags*/) {
+int CFile::Open(const char* path) {
   if (handle_ != INVALID_HANDLE_VALUE || path == nullptr) return 0;
   HANDLE h = KeepRegularFile(::CreateFileA(path, GENERIC_READ, kShareAll, nullptr,
                                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
@@ -85,7 +85,7 @@ int CFile::Open(const char* path, unsigned /*flags*/) {
   return 1;
 }
 
-int CFile::OpenWide(const WideChar* path, unsigned /*flags*/) {
+int CFile::OpenWide(const WideChar* path) {
   if (handle_ != INVALID_HANDLE_VALUE || path == nullptr) return 0;
   wchar_t* owned = nullptr;
   const wchar_t* name = ExtendedPath(path, &owned);
@@ -114,13 +114,13 @@ uint32_t CFile::Read(void* buffer, uint32_t n) {
 }
 
 uint64_t CFile::Seek(int64_t offset, SeekPosition origin) {
-  if (handle_ == INVALID_HANDLE_VALUE) throw CFileException(ERROR_INVALID_HANDLE);
+  if (handle_ == INVALID_HANDLE_VALUE) throw CFileException();
   LARGE_INTEGER distance;
   distance.QuadPart = offset;
   LARGE_INTEGER now;
   DWORD method = origin == begin ? FILE_BEGIN : origin == end ? FILE_END : FILE_CURRENT;
   if (!::SetFilePointerEx(static_cast<HANDLE>(handle_), distance, &now, method)) {
-    throw CFileException(static_cast<int>(::GetLastError()));
+    throw CFileException();
   }
   position_ = static_cast<uint64_t>(now.QuadPart);
   return position_;

@@ -1,15 +1,12 @@
-// The forms in which the walker calls a chunk reader, and the table of
-// readers that a walk is given.
+// The forms in which the walker hands a chunk to its reader, and the table
+// of readers that a walk is given.
 //
-// Six arguments: file, index of the request to serve (-1 for none), the
-// request list (null only with -1), chunkRemaining, riffRemaining,
-// pendingRequests.  Three arguments: file, chunkRemaining, riffRemaining.
-//
-// A private sub-chunk reader is entered standing at the sub-chunk's size
-// field and consumes the whole sub-chunk; a list reader is entered just after
-// the list type.  Every byte consumed is debited from both counters; a reader
-// that serves its request writes through the request's target and lowers
-// pendingRequests by one.
+// A list reader is entered just after the list type, inside the list's chunk
+// of the cursor; a private sub-chunk reader standing at the sub-chunk's size
+// field, inside the private area, and consumes the whole sub-chunk.  Every
+// byte goes through the cursor, which debits it.  A reader handed a target
+// writes its answer there and lowers pendingRequests by one for each request
+// it serves; handed none, it only consumes its chunk.
 //
 // The walker knows the RIFF frame and which list type or sub-tag answers
 // which request kind, but none of the readers: whoever starts a walk hands
@@ -18,40 +15,33 @@
 
 #include <cstdint>
 
-#include "core/file.h"
-#include "core/request.h"
+#include "core/cursor.h"
 #include "core/status.h"
 
 namespace avimemo {
 
-// The six-argument form, as the list readers have it.
-using ListReader = Status (*)(CFile& file, int32_t index, const ChunkRequest* requests,
-                              uint32_t* chunkRemaining, uint32_t* riffRemaining,
-                              uint32_t* pendingRequests);
+// target: the 256-byte text of the wanted chunk, or null.
+using ListReader = Status (*)(Cursor& cursor, uint8_t* target, uint32_t* pendingRequests);
 
 // Which of a walk's requests a private sub-chunk reader is handed.
 enum class PrivateRequest : uint8_t {
   kNone,         // none: the reader only consumes its sub-chunk
-  kUserComment,  // the REQ_UCMT request, or -1
-  kMakerNote,    // the REQ_MNRT request, or -1
-  kMemo,         // the REQ_MEMO_ROOT and REQ_MEMO_ITEM requests, as a MemoIndexPair
+  kUserComment,  // the REQ_UCMT request's target, or null
+  kMakerNote,    // the REQ_MNRT request's target, or null
+  kMemo,         // the REQ_MEMO_ROOT and REQ_MEMO_ITEM requests' targets, or null
 };
 
-// What the walker hands a private sub-chunk reader: the six arguments, with
-// the memo container's pair of indexes in place of the index, and the
-// context of the walk.
+// What the walker hands a private sub-chunk reader.
 struct SubChunkCall {
-  CFile& file;
-  int32_t index;                  // kUserComment, kMakerNote: the request, or -1
-  const MemoIndexPair* memo;      // kMemo: the memo requests; null otherwise
-  const ChunkRequest* requests;   // null for a reader that is handed no request
-  uint32_t* chunkRemaining;
-  uint32_t* riffRemaining;
+  Cursor& cursor;
+  void* target;      // the target of the request the reader serves (for kMemo the root's), or null
+  void* itemTarget;  // kMemo: the REQ_MEMO_ITEM request's target, or null
   uint32_t* pendingRequests;
-  void* context;                  // handed on unchanged from the walk's options
+  void* context;     // handed on unchanged from the walk's options
 };
 
-// One row of the private area's dispatch: a sub-tag and its reader.
+// One row of the private area's dispatch: a sub-tag and its reader, which
+// casts the targets to the types its kind of request has.
 struct SubChunkReader {
   char tag[5];  // four characters and a NUL
   PrivateRequest serves;

@@ -17,18 +17,8 @@ constexpr RequestKind REQ_MEMO_ROOT = 0x02030100;
 constexpr RequestKind REQ_MEMO_ITEM = 0x02030200;
 
 struct ChunkRequest {
-  char tag[8];        // the wanted chunk's four characters and four NULs; never read
-  RequestKind kind;   // the walker dispatches on this alone
-  void* target;       // where the reader writes its answer; layout set by kind
+  RequestKind kind;  // the walker dispatches on this alone
+  void* target;      // where the reader writes its answer; its type is set by kind
 };
-
-// Which requests the memo container serves: indexes into the list, or -1.
-struct MemoIndexPair {
-  int32_t rootIndex;
-  int32_t itemIndex;
-};
-
-// Fills a request; tag is four characters.
-void MakeRequest(ChunkRequest& request, const char* tag, RequestKind kind, void* target);
 
 }  // namespace avimemo

@@ -13,32 +13,41 @@
 
 namespace avimemo {
 
-// Where a walk met the memo sub-chunk, with its counters there, kept for the
-// walks after it on the same file: they start there instead of passing over
-// every chunk before it once more.  That is what the pass would have done
-// when the walk's one request is a memo request, as it then serves nothing
-// and depends on nothing before the memo sub-chunk; the sub-chunks before it
-// are not handed to their readers again.
-struct MemoChunkEntry {
-  bool known = false;
-  uint32_t riffAtOpen = 0;  // riffRemaining after the RIFF header: the same file
-  uint64_t length = 0;      // and the same length
-  uint64_t position = 0;    // the file position of the sub-chunk's size field
-  uint8_t tag[5] = {0, 0, 0, 0, 0};  // its sub-tag
+// Where a walk stood when it was about to hand a private sub-chunk to its
+// reader: its tag read, at its size field, with the walk's counters.
+struct WalkPoint {
+  uint64_t position = 0;  // the file position of the sub-chunk's size field
+  uint8_t tag[5] = {0, 0, 0, 0, 0};
   uint32_t riffRemaining = 0;
-  uint32_t privateRemaining = 0;  // what is left of the private area there
+  uint32_t areaRemaining = 0;  // what is left of the private area there
   uint32_t privatePending = 0;
   uint32_t pendingRequests = 0;
   bool oddJunk = false;  // the "JUNK" chunk around it has an odd size
+};
+
+// A hook through which the walks of one call on one file can go straight to
+// where an earlier walk stood, instead of passing over everything before it
+// once more.  That is what the pass would have done only when nothing
+// before that point serves a request of the walk's, which the one who hands
+// the hook to a walk answers for (a barcode chain's walks each want one memo
+// item alone).
+class WalkResumption {
+ public:
+  // After the header: riffRemaining and the file's length say which file
+  // this is.  Returns true, with *point, when the walk goes on from there.
+  virtual bool ResumeAt(uint32_t riffRemaining, uint64_t length, WalkPoint* point) = 0;
+  // Before the walk hands a private sub-chunk to its reader.
+  virtual void AtSubChunk(const SubChunkReader& reader, const WalkPoint& point) = 0;
+
+ protected:
+  ~WalkResumption() = default;
 };
 
 // What a walk is given besides its requests.
 struct WalkOptions {
   const ChunkReaders* readers = nullptr;  // required
   void* context = nullptr;                // handed to every private sub-chunk reader
-  // Optional: filled by the first walk that meets the memo sub-chunk, used
-  // by the later ones; only for a request list of one memo request.
-  MemoChunkEntry* memoEntry = nullptr;
+  WalkResumption* resumption = nullptr;   // optional
 };
 
 // A walk over a file object of its own.  Test builds link their own

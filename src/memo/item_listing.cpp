@@ -27,19 +27,16 @@ std::vector<std::string> FieldsOf(const MemoItemTarget& target, uint32_t started
 
 ItemListing::ItemListing() : buffer(kBufferCap), offsets(kOffsetCap) {}
 
-Status ListItems(CFile& file, ItemListing& listing, uint32_t* memoRemaining,
-                 uint32_t* chunkRemaining, uint32_t* riffRemaining, uint32_t* pendingRequests) {
+Status ListItems(Cursor& cursor, ItemListing& listing, uint32_t* pendingRequests) {
   listing.items.clear();
   for (uint32_t number = 1; number <= listing.wanted; ++number) {
     // The walk for this item meets the memo's end: no item, none served.
-    if (*memoRemaining == 0) return ST_OK;
+    if (cursor.Left() == 0) return ST_OK;
     MemoItemTarget target{static_cast<uint16_t>(number), 0, listing.buffer.data(),
                           ItemListing::kBufferCap, listing.offsets.data(), 0, kOffsetCap};
     ItemReading reading;
     uint32_t unserved = 1;  // this item's walk has its one request pending
-    const uint32_t before = *memoRemaining;
-    Status st = ReadWantedItem(file, target, memoRemaining, riffRemaining, &unserved, reading);
-    *chunkRemaining -= before - *memoRemaining;
+    Status st = ReadWantedItem(cursor, target, &unserved, reading);
     const bool overran = st == ST_MEMO_OVERRUN;
     if (st != ST_OK && !overran) return st;
     // A segment whose header does not fit in the payload is no item.

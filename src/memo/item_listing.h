@@ -12,8 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "core/file.h"
-#include "core/status.h"
+#include "core/cursor.h"
 #include "core/zeroed_array.h"
 
 namespace avimemo {
@@ -43,12 +42,10 @@ struct ItemListing {
 };
 
 // Called by the memo container in place of its item walk, standing at item
-// segment 1 with memoRemaining counting the rest of the payload.  Returns
-// the status of the first item walk that fails in its own item, else ST_OK;
-// lowers pendingRequests by one when the walk for the last wanted item
-// would have served its request.  chunkRemaining is lowered with
-// memoRemaining.
-Status ListItems(CFile& file, ItemListing& listing, uint32_t* memoRemaining,
-                 uint32_t* chunkRemaining, uint32_t* riffRemaining, uint32_t* pendingRequests);
+// segment 1 with the cursor inside the memo payload.  Returns the status of
+// the first item walk that fails in its own item, else ST_OK; lowers
+// pendingRequests by one when the walk for the last wanted item would have
+// served its request.
+Status ListItems(Cursor& cursor, ItemListing& listing, uint32_t* pendingRequests);
 
 }  // namespace avimemo

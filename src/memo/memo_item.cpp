@@ -11,23 +11,21 @@ namespace {
 
 // Passes over what is left of the segment; fields that ran past its end
 // leave nothing to pass over.
-Status SkipRest(CFile& file, int64_t segmentLeft, uint32_t* memoRemaining,
-                uint32_t* riffRemaining) {
+Status SkipRest(Cursor& cursor, int64_t segmentLeft) {
   if (segmentLeft <= 0) return ST_OK;
-  return MemoSkip(file, static_cast<uint32_t>(segmentLeft), memoRemaining, riffRemaining);
+  return MemoSkip(cursor, static_cast<uint32_t>(segmentLeft));
 }
 
 // The 20 header bytes and the header's extension; *segmentLeft counts what
 // is left of the segment after them.
-Status ReadHeader(CFile& file, uint32_t* memoRemaining, uint32_t* riffRemaining,
-                  MemoSegmentHeader& header, int64_t* segmentLeft) {
+Status ReadHeader(Cursor& cursor, MemoSegmentHeader& header, int64_t* segmentLeft) {
   uint8_t area[21];
-  Status st = MemoRead(file, area, kMemoSegmentHeaderSize, memoRemaining, riffRemaining);
+  Status st = MemoRead(cursor, area, kMemoSegmentHeaderSize);
   if (st != ST_OK) return st;
   header = ParseMemoSegmentHeader(area);
   *segmentLeft = static_cast<int64_t>(header.length) - 18;
   uint32_t extension = MemoHeaderExtension(header);
-  st = MemoSkip(file, extension, memoRemaining, riffRemaining);
+  st = MemoSkip(cursor, extension);
   if (st != ST_OK) return st;
   *segmentLeft -= extension;
   return ST_OK;
@@ -35,28 +33,28 @@ Status ReadHeader(CFile& file, uint32_t* memoRemaining, uint32_t* riffRemaining,
 
 }  // namespace
 
-Status ReadWantedItem(CFile& file, MemoItemTarget& target, uint32_t* memoRemaining,
-                      uint32_t* riffRemaining, uint32_t* pendingRequests, ItemReading& reading) {
+Status ReadWantedItem(Cursor& cursor, MemoItemTarget& target, uint32_t* pendingRequests,
+                      ItemReading& reading) {
   reading = ItemReading();
   MemoSegmentHeader header;
   int64_t segmentLeft = 0;
-  Status st = ReadHeader(file, memoRemaining, riffRemaining, header, &segmentLeft);
+  Status st = ReadHeader(cursor, header, &segmentLeft);
   if (st != ST_OK) return st;
   reading.headerRead = true;
   target.nextItem = header.nextItem;
 
   uint8_t area[5];
-  st = MemoRead(file, area, 4, memoRemaining, riffRemaining);
+  st = MemoRead(cursor, area, 4);
   if (st != ST_OK) return st;
   segmentLeft -= 4;
   uint32_t blockSize = ReadBE32(area);
   if (static_cast<int64_t>(blockSize) > segmentLeft) {
-    file.Close();
+    cursor.File().Close();
     return ST_BAD_SIZE;
   }
-  if (blockSize > *memoRemaining) return ST_MEMO_OVERRUN;
+  if (blockSize > cursor.Left()) return ST_MEMO_OVERRUN;
   ScratchBuffer block;
-  st = ReadPayload(file, blockSize, block, memoRemaining, riffRemaining);
+  st = cursor.ReadPayload(blockSize, block);
   if (st != ST_OK) return st;
   segmentLeft -= blockSize;
 
@@ -66,25 +64,22 @@ Status ReadWantedItem(CFile& file, MemoItemTarget& target, uint32_t* memoRemaini
   block.Release();
   --*pendingRequests;
   if (reading.layout == LayoutResult::kBadSize) {
-    file.Close();
+    cursor.File().Close();
     return ST_BAD_SIZE;
   }
-  return SkipRest(file, segmentLeft, memoRemaining, riffRemaining);
+  return SkipRest(cursor, segmentLeft);
 }
 
-Status ReadMemoItem(CFile& file, int32_t index, const ChunkRequest* requests,
-                    uint32_t* memoRemaining, uint32_t* riffRemaining,
-                    uint32_t* pendingRequests) {
-  if (index != -1) {
+Status ReadMemoItem(Cursor& cursor, MemoItemTarget* target, uint32_t* pendingRequests) {
+  if (target != nullptr) {
     ItemReading reading;
-    return ReadWantedItem(file, *static_cast<MemoItemTarget*>(requests[index].target),
-                          memoRemaining, riffRemaining, pendingRequests, reading);
+    return ReadWantedItem(cursor, *target, pendingRequests, reading);
   }
   MemoSegmentHeader header;
   int64_t segmentLeft = 0;
-  Status st = ReadHeader(file, memoRemaining, riffRemaining, header, &segmentLeft);
+  Status st = ReadHeader(cursor, header, &segmentLeft);
   if (st != ST_OK) return st;
-  return SkipRest(file, segmentLeft, memoRemaining, riffRemaining);
+  return SkipRest(cursor, segmentLeft);
 }
 
 }  // namespace avimemo

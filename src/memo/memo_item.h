@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "core/reader.h"
+#include "core/cursor.h"
 #include "memo/barcode_layout.h"
 
 namespace avimemo {
@@ -24,11 +24,9 @@ struct MemoItemTarget {
   bool fieldsRefused = false;  // out
 };
 
-// The six-argument form; memoRemaining is the container's counter of the
-// memo payload.
-Status ReadMemoItem(CFile& file, int32_t index, const ChunkRequest* requests,
-                    uint32_t* memoRemaining, uint32_t* riffRemaining,
-                    uint32_t* pendingRequests);
+// The segment at the cursor, inside the memo payload: read into target,
+// or passed over (its header read) when target is null.
+Status ReadMemoItem(Cursor& cursor, MemoItemTarget* target, uint32_t* pendingRequests);
 
 // What the read of a wanted segment found beyond what its target shows.
 struct ItemReading {
@@ -38,7 +36,7 @@ struct ItemReading {
 };
 
 // ReadMemoItem of the wanted segment into target, telling what it found.
-Status ReadWantedItem(CFile& file, MemoItemTarget& target, uint32_t* memoRemaining,
-                      uint32_t* riffRemaining, uint32_t* pendingRequests, ItemReading& reading);
+Status ReadWantedItem(Cursor& cursor, MemoItemTarget& target, uint32_t* pendingRequests,
+                      ItemReading& reading);
 
 }  // namespace avimemo

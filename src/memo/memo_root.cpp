@@ -16,29 +16,28 @@ namespace {
 
 constexpr uint32_t kItemEntrySize = 4;  // bytes of one item table entry
 
-// The segment being read: what is left of it and of the memo payload.
+// The segment being read: what is left of it (the cursor keeps what is left
+// of the memo payload).
 struct RootSegment {
-  CFile& file;
-  uint32_t* memoRemaining;
-  uint32_t* riffRemaining;
+  Cursor& cursor;
   int64_t segmentLeft;
   uint8_t area[21];
 
   Status Read(uint32_t n) {
-    Status st = MemoRead(file, area, n, memoRemaining, riffRemaining);
+    Status st = MemoRead(cursor, area, n);
     if (st == ST_OK) segmentLeft -= n;
     return st;
   }
   Status Skip(uint32_t n) {
-    Status st = MemoSkip(file, n, memoRemaining, riffRemaining);
+    Status st = MemoSkip(cursor, n);
     if (st == ST_OK) segmentLeft -= n;
     return st;
   }
   // A variable-length field of n bytes, of which the first cap are read
   // into a scratch buffer of their own and the rest is passed over.
   Status ReadField(uint32_t n, uint32_t cap, ScratchBuffer& buffer) {
-    if (n > *memoRemaining) return ST_MEMO_OVERRUN;
-    Status st = ReadPayloadPrefix(file, n, cap, buffer, memoRemaining, riffRemaining);
+    if (n > cursor.Left()) return ST_MEMO_OVERRUN;
+    Status st = cursor.ReadPayloadPrefix(n, cap, buffer);
     if (st != ST_OK) return st;
     segmentLeft -= n;
     return ST_OK;
@@ -83,7 +82,7 @@ Status ReadRootFields(RootSegment& seg, const MemoRootTarget& target, uint32_t* 
   st = seg.Read(4);
   if (st != ST_OK) return st;
   uint32_t skipped = seg.FieldLength();
-  if (skipped > *seg.riffRemaining) return ST_ALLOC_FAILED;
+  if (skipped > seg.cursor.Riff()) return ST_ALLOC_FAILED;
   st = seg.Skip(skipped);
   if (st != ST_OK) return st;
 
@@ -100,7 +99,7 @@ Status ReadRootFields(RootSegment& seg, const MemoRootTarget& target, uint32_t* 
   // Entry i is taken from the table when its four bytes lie inside it.
   uint32_t left = used;
   for (uint32_t i = 0; i < *target.itemCount && i < target.entryCapacity; ++i) {
-    MemoItemEntry entry = {0, 0};
+    ItemEntry entry = {0, 0};
     if (left >= kItemEntrySize) {
       entry = DecodeItemEntry(table.data() + kItemEntrySize * static_cast<size_t>(i));
       left -= kItemEntrySize;
@@ -121,38 +120,36 @@ bool AllZero(const uint8_t* bytes, size_t n) {
 
 }  // namespace
 
-MemoItemEntry DecodeItemEntry(const uint8_t* entryBytes) {
-  MemoItemEntry entry = {0, 0};
+ItemEntry DecodeItemEntry(const uint8_t* entryBytes) {
+  ItemEntry entry = {0, 0};
   if (entryBytes[0] != 0) return entry;
   entry.primary = static_cast<int8_t>(entryBytes[1]);
   entry.secondary = entryBytes[2] != 0 ? int16_t{255} : int16_t{static_cast<int8_t>(entryBytes[3])};
   return entry;
 }
 
-Status ReadMemoRoot(CFile& file, int32_t index, const ChunkRequest* requests,
-                    uint32_t* memoRemaining, uint32_t* riffRemaining,
-                    uint32_t* pendingRequests) {
-  RootSegment seg{file, memoRemaining, riffRemaining, 0, {}};
-  if (kMemoSegmentHeaderSize > *memoRemaining) return ST_MEMO_OVERRUN;
-  Status st = ReadExact(file, seg.area, kMemoSegmentHeaderSize, riffRemaining);
+Status ReadMemoRoot(Cursor& cursor, const MemoRootTarget* target, uint32_t* pendingRequests) {
+  RootSegment seg{cursor, 0, {}};
+  if (kMemoSegmentHeaderSize > cursor.Left()) return ST_MEMO_OVERRUN;
+  Status st = ReadExact(cursor.File(), seg.area, kMemoSegmentHeaderSize);
   if (st != ST_OK) return st;
-  // A root segment of zeros is refused before anything else of it is read.
+  // A root segment of zeros is refused before anything else of it is read
+  // or counted, the file left open.
   if (AllZero(seg.area, kMemoSegmentHeaderSize)) return ST_ALLOC_FAILED;
-  *memoRemaining -= kMemoSegmentHeaderSize;
+  cursor.Debit(kMemoSegmentHeaderSize);
 
   MemoSegmentHeader header = ParseMemoSegmentHeader(seg.area);
   seg.segmentLeft = static_cast<int64_t>(header.length) - 18;
   st = seg.Skip(MemoHeaderExtension(header));
   if (st != ST_OK) return st;
 
-  if (index != -1) {
-    const MemoRootTarget& target = *static_cast<const MemoRootTarget*>(requests[index].target);
-    st = ReadRootFields(seg, target, pendingRequests);
+  if (target != nullptr) {
+    st = ReadRootFields(seg, *target, pendingRequests);
     if (st != ST_OK) return st;
   }
   // Fields that ran past the segment's end leave nothing of it to pass over.
   if (seg.segmentLeft <= 0) return ST_OK;
-  return MemoSkip(file, static_cast<uint32_t>(seg.segmentLeft), memoRemaining, riffRemaining);
+  return MemoSkip(cursor, static_cast<uint32_t>(seg.segmentLeft));
 }
 
 }  // namespace avimemo

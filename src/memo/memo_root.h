@@ -4,14 +4,17 @@
 
 #include <cstdint>
 
-#include "api/avimemo.h"
-#include "core/reader.h"
+#include "core/cursor.h"
 
 namespace avimemo {
 
 constexpr uint32_t kMemoTextCap = 2048;
 
-using ::MemoItemEntry;
+// One entry of the item table, laid out as the public MemoItemEntry.
+struct ItemEntry {
+  int16_t primary;
+  int16_t secondary;
+};
 
 struct MemoRootTarget {
   uint16_t* itemCount;
@@ -20,16 +23,15 @@ struct MemoRootTarget {
   uint8_t* text1;          // 2048 bytes
   uint16_t* text2Length;
   uint8_t* text2;          // 2048 bytes
-  MemoItemEntry* itemEntries;
+  ItemEntry* itemEntries;
   uint32_t entryCapacity;  // the most entries written
 };
 
-// memoRemaining is the container's counter of the memo payload.
-Status ReadMemoRoot(CFile& file, int32_t index, const ChunkRequest* requests,
-                    uint32_t* memoRemaining, uint32_t* riffRemaining,
-                    uint32_t* pendingRequests);
+// The segment at the cursor, inside the memo payload; a null target passes
+// over it (its header is read and tested all the same).
+Status ReadMemoRoot(Cursor& cursor, const MemoRootTarget* target, uint32_t* pendingRequests);
 
 // One entry of the item table from its four bytes.
-MemoItemEntry DecodeItemEntry(const uint8_t* entryBytes);
+ItemEntry DecodeItemEntry(const uint8_t* entryBytes);
 
 }  // namespace avimemo

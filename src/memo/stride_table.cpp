@@ -1,29 +1,25 @@
 #include "memo/stride_table.h"
 
-#include "core/stream.h"
-
 namespace avimemo {
 
-bool StridesApplyHere(MemoStrideTable& table, CFile& file, uint32_t memoRemaining,
-                      uint32_t riffRemaining) {
+bool StridesApplyHere(MemoStrideTable& table, const Cursor& cursor) {
   if (!table.usable) return false;
-  const MemoItemBase here{file.GetPosition(), memoRemaining, riffRemaining};
+  const MemoItemBase here{cursor.File().GetPosition(), cursor.Left(), cursor.Riff()};
   // The first walk to get here sets the base that the later ones must meet.
   if (!table.haveBase) table.base = here;
   table.haveBase = true;
   return here == table.base;
 }
 
-void RememberItemStart(MemoStrideTable& table, CFile& file, uint32_t position,
-                       uint32_t memoRemaining, uint32_t riffRemaining) {
+void RememberItemStart(MemoStrideTable& table, const Cursor& cursor, uint32_t position) {
   if ((position - 1) % MemoStrideTable::kStride != 0) return;
   const uint32_t slot = (position - 1) / MemoStrideTable::kStride;
   if (slot != table.knownSlots || slot >= MemoStrideTable::kSlots) return;
-  const uint32_t consumed = table.base.memoRemaining - memoRemaining;
+  const uint32_t consumed = table.base.memoRemaining - cursor.Left();
   // Every byte passed over moves the file and both counters alike; if that
   // ever does not hold, nothing more is remembered or used.
-  if (table.base.riffRemaining - riffRemaining != consumed ||
-      file.GetPosition() - table.base.position != consumed) {
+  if (table.base.riffRemaining - cursor.Riff() != consumed ||
+      cursor.File().GetPosition() - table.base.position != consumed) {
     table.usable = false;
     return;
   }
@@ -31,19 +27,15 @@ void RememberItemStart(MemoStrideTable& table, CFile& file, uint32_t position,
   ++table.knownSlots;
 }
 
-Status SkipToRememberedItem(const MemoStrideTable& table, CFile& file, uint16_t wanted,
-                            uint32_t* position, uint32_t* memoRemaining, uint32_t* chunkRemaining,
-                            uint32_t* riffRemaining) {
+Status SkipToRememberedItem(const MemoStrideTable& table, Cursor& cursor, uint16_t wanted,
+                            uint32_t* position) {
   *position = 1;
   if (table.knownSlots == 0) return ST_OK;
   uint32_t slot = table.knownSlots - 1;
   if (wanted != 0 && (wanted - 1u) / MemoStrideTable::kStride < slot)
     slot = (wanted - 1u) / MemoStrideTable::kStride;
-  const uint32_t consumed = table.consumed[slot];
-  Status st = SkipBytes(file, consumed, riffRemaining);
+  Status st = cursor.Skip(table.consumed[slot]);
   if (st != ST_OK) return st;
-  *memoRemaining -= consumed;
-  *chunkRemaining -= consumed;
   *position = 1 + slot * MemoStrideTable::kStride;
   return ST_OK;
 }

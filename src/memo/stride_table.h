@@ -8,13 +8,12 @@
 // segment with the counters it had there is therefore what passing over the
 // segments before it would have done: the results do not change, only the
 // reads.  (How a walk gets to the memo sub-chunk itself is the walker's
-// MemoChunkEntry.)
+// resumption hook, api/chain_resumption.h.)
 #pragma once
 
 #include <cstdint>
 
-#include "core/file.h"
-#include "core/status.h"
+#include "core/cursor.h"
 
 namespace avimemo {
 
@@ -43,21 +42,18 @@ struct MemoStrideTable {
   uint32_t consumed[kSlots] = {}; // bytes from item 1 to item 1 + kStride * slot
 };
 
-// The walk stands at item segment 1.  Returns whether the starts that earlier
+// The walk stands at item segment 1, the cursor inside the memo payload.  Returns whether the starts that earlier
 // walks of the call remembered hold for this walk: they do when it reached
 // item 1 at the same place with the same counters.
-bool StridesApplyHere(MemoStrideTable& table, CFile& file, uint32_t memoRemaining,
-                      uint32_t riffRemaining);
+bool StridesApplyHere(MemoStrideTable& table, const Cursor& cursor);
 
 // Before the segment at position: keeps its start when it is the next
 // stride point not yet known.
-void RememberItemStart(MemoStrideTable& table, CFile& file, uint32_t position,
-                       uint32_t memoRemaining, uint32_t riffRemaining);
+void RememberItemStart(MemoStrideTable& table, const Cursor& cursor, uint32_t position);
 
 // Moves from item 1 to the remembered start nearest below the wanted item
 // (0 wants none: all are passed over) and sets *position to that start's.
-Status SkipToRememberedItem(const MemoStrideTable& table, CFile& file, uint16_t wanted,
-                            uint32_t* position, uint32_t* memoRemaining,
-                            uint32_t* chunkRemaining, uint32_t* riffRemaining);
+Status SkipToRememberedItem(const MemoStrideTable& table, Cursor& cursor, uint16_t wanted,
+                            uint32_t* position);
 
 }  // namespace avimemo

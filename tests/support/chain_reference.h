@@ -25,7 +25,7 @@ inline void ReadChainByFullWalks(const char* path, uint16_t item, uint16_t* fiel
   if (item == 0 || capacity == 0) return;
   MemoItemTarget target;
   ChunkRequest request;
-  MakeRequest(request, "cmem", REQ_MEMO_ITEM, &target);
+  request = ChunkRequest{REQ_MEMO_ITEM, &target};
   std::vector<bool> visited(65536, false);
   while (item != 0 && !visited[item]) {
     visited[item] = true;

@@ -2,10 +2,10 @@
 
 namespace avimemo_test {
 
-int FaultFile::Open(const char* path, unsigned flags) {
+int FaultFile::Open(const char* path) {
   ++openCalls;
   if (failOpen_) return 0;
-  int ok = CFile::Open(path, flags);
+  int ok = CFile::Open(path);
   if (ok != 0) wasOpened = true;
   return ok;
 }
@@ -28,7 +28,7 @@ uint64_t FaultFile::Seek(int64_t offset, SeekPosition origin) {
   ++seekCalls;
   seekOffsets.push_back(offset);
   if (!IsOpen()) ++callsAfterClose;
-  if (seekCalls == throwSeek_) throw avimemo::CFileException(5);
+  if (seekCalls == throwSeek_) throw avimemo::CFileException();
   return CFile::Seek(offset, origin);
 }
 

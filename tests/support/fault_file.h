@@ -36,7 +36,7 @@ class FaultFile : public avimemo::CFile {
   // Seek number k throws avimemo::CFileException without moving.
   void ThrowOnSeekAt(uint32_t k) { throwSeek_ = k; }
 
-  int Open(const char* path, unsigned flags) override;
+  int Open(const char* path) override;
   uint32_t Read(void* buffer, uint32_t n) override;
   uint64_t Seek(int64_t offset, SeekPosition origin) override;
   uint64_t GetPosition() const override;

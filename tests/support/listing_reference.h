@@ -53,7 +53,7 @@ inline ItemWalk WalkForItem(const char* path, uint16_t number, uint16_t presetNe
   avimemo::MemoItemTarget target{number, 0, buffer.data(), kCap, offsets.data(), presetNext,
                                  AVIMEMO_MAX_FIELD_OFFSETS};
   avimemo::ChunkRequest request;
-  avimemo::MakeRequest(request, "cmem", avimemo::REQ_MEMO_ITEM, &target);
+  request = avimemo::ChunkRequest{avimemo::REQ_MEMO_ITEM, &target};
   ItemWalk walk;
   walk.status = avimemo::ScanAviFile(path, &request, 1, avimemo::MovieWalk());
   walk.nextItem = target.nextItem;

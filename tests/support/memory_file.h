@@ -17,7 +17,7 @@ class MemoryFile : public avimemo::CFile {
  public:
   MemoryFile(const uint8_t* data, size_t size) : data_(data), size_(size) {}
 
-  int Open(const char*, unsigned) override {
+  int Open(const char*) override {
     ++opens;
     open_ = true;
     position_ = 0;
@@ -34,11 +34,11 @@ class MemoryFile : public avimemo::CFile {
   }
   uint64_t Seek(int64_t offset, SeekPosition origin) override {
     ++seeks;
-    if (!open_) throw avimemo::CFileException(9);
+    if (!open_) throw avimemo::CFileException();
     int64_t base = origin == begin ? 0
                    : origin == end ? static_cast<int64_t>(size_)
                                    : static_cast<int64_t>(position_);
-    if (offset < -base) throw avimemo::CFileException(22);
+    if (offset < -base) throw avimemo::CFileException();
     position_ = static_cast<uint64_t>(base + offset);
     return position_;
   }

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+#include "core/cursor.h"
 #include "fault_file.h"
 
 namespace avimemo_test {
@@ -35,6 +36,23 @@ struct ReaderCall {
       if (target[i] != kUntouched) return false;
     }
     return true;
+  }
+
+  // Runs read(cursor) on a cursor over file whose RIFF counter starts at
+  // riffRemaining, inside a chunk whose counter starts at chunkRemaining;
+  // both are read back from the cursor afterwards.
+  template <typename Read>
+  avimemo::Status InCursor(Read read) {
+    avimemo::Cursor cursor(file);
+    cursor.SetRiff(riffRemaining);
+    avimemo::Status st;
+    {
+      avimemo::Cursor::Chunk chunk(cursor, chunkRemaining);
+      st = read(cursor);
+      chunkRemaining = chunk.Left();
+    }
+    riffRemaining = cursor.Riff();
+    return st;
   }
 
   FaultFile file;

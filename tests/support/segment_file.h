@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "core/cursor.h"
 #include "fault_file.h"
 #include "riffkit.h"
 #include "temp_file.h"
@@ -22,8 +23,24 @@ struct SegmentFile {
         size(static_cast<uint32_t>(segment.size())),
         memoRemaining(size),
         riffRemaining(size + riffSlack) {
-    EXPECT_NE(0, file.Open(tmp.c_str(), 0));
+    EXPECT_NE(0, file.Open(tmp.c_str()));
   }
+  // Runs read(cursor) with the cursor's RIFF counter at riffRemaining and
+  // its memo payload counter at memoRemaining; both read back afterwards.
+  template <typename Read>
+  avimemo::Status Run(Read read) {
+    avimemo::Cursor cursor(file);
+    cursor.SetRiff(riffRemaining);
+    avimemo::Status st;
+    {
+      avimemo::Cursor::Chunk memo(cursor, memoRemaining);
+      st = read(cursor);
+      memoRemaining = memo.Left();
+    }
+    riffRemaining = cursor.Riff();
+    return st;
+  }
+
   TempFile tmp;
   FaultFile file;
   uint32_t size;

@@ -42,7 +42,7 @@ struct ItemHost {
     target.offsets = offsets.data();
     target.nextItem = kNextUntouched;
     target.offsetCapacity = offsetCapacity;
-    MakeRequest(request, "cmem", REQ_MEMO_ITEM, &target);
+    request = ChunkRequest{REQ_MEMO_ITEM, &target};
   }
   std::string Written(size_t n) const { return std::string(buffer.begin(), buffer.begin() + n); }
   // Nothing written from byte n on, nor to any offset entry from i on.
@@ -191,8 +191,7 @@ TEST(BarcodeItemReader, WantedSegmentGivesItsNextItemAndFieldsAndIsConsumedWhole
     SegmentFile f(MemoSegment(c.body, Segment().Next(0x0102)));
     ItemHost host(40);
 
-    ASSERT_EQ(ST_OK, ReadMemoItem(f.file, 0, &host.request, &f.memoRemaining, &f.riffRemaining,
-                                  &f.pending));
+    ASSERT_EQ(ST_OK, f.Run([&](avimemo::Cursor& c) { return ReadMemoItem(c, &host.target, &f.pending); }));
 
     EXPECT_EQ(0x0102, host.target.nextItem);
     EXPECT_EQ(c.fieldCount, host.target.fieldCount);
@@ -242,8 +241,7 @@ TEST(BarcodeItemReader, BadSizesAndFailuresCloseTheFile) {
     ItemHost host(40);
     ScratchTestReset(c.failAllocation);
 
-    EXPECT_EQ(c.status, ReadMemoItem(f.file, 0, &host.request, &f.memoRemaining,
-                                     &f.riffRemaining, &f.pending));
+    EXPECT_EQ(c.status, f.Run([&](avimemo::Cursor& c) { return ReadMemoItem(c, &host.target, &f.pending); }));
 
     EXPECT_LT(ScratchTestStats().bytesPeak, 1024u) << "no allocation of a declared size";
     ScratchTestReset(0);

@@ -41,7 +41,7 @@ std::string ReadString(CFile& file, uint32_t n) {
 TEST(FilePosix, PositionAndLengthFollowReadsAndSeeks) {
   TempFile temp(kTen);
   CFile file;
-  ASSERT_TRUE(file.Open(temp.c_str(), 0));
+  ASSERT_TRUE(file.Open(temp.c_str()));
   EXPECT_EQ(file.GetLength(), 10u);
   EXPECT_EQ(file.GetPosition(), 0u);
   EXPECT_EQ(ReadString(file, 4), "0123");
@@ -64,7 +64,7 @@ TEST(FilePosix, PositionAndLengthFollowReadsAndSeeks) {
 TEST(FilePosix, SeekBeforeTheStartIsRefusedAndMovesNothing) {
   TempFile temp(kTen);
   CFile file;
-  ASSERT_TRUE(file.Open(temp.c_str(), 0));
+  ASSERT_TRUE(file.Open(temp.c_str()));
   file.Seek(3, CFile::begin);
   const struct {
     int64_t offset;
@@ -84,7 +84,7 @@ TEST(FilePosix, SeekBeforeTheStartIsRefusedAndMovesNothing) {
 TEST(FilePosix, ReadingAtOrPastTheEndDeliversNothing) {
   TempFile temp(kTen);
   CFile file;
-  ASSERT_TRUE(file.Open(temp.c_str(), 0));
+  ASSERT_TRUE(file.Open(temp.c_str()));
   file.Seek(7, CFile::begin);
   EXPECT_EQ(ReadString(file, 10), "789");  // a short read stops at the end
   EXPECT_EQ(file.GetPosition(), 10u);
@@ -146,7 +146,7 @@ TEST(FilePosix, WhatIsNotARegularFileIsRefusedAtOnce) {
     SCOPED_TRACE(path);
     EXPECT_EQ(InChild([&] {
                 CFile file;
-                return file.Open(path.c_str(), 0) != 0 || file.IsOpen() ? 1 : 0;
+                return file.Open(path.c_str()) != 0 || file.IsOpen() ? 1 : 0;
               }),
               0);
     EXPECT_EQ(InChild([&] {
@@ -202,7 +202,7 @@ TEST(FilePosix, AFileUnderAWriteLeaseOpensOnceTheLeaseIsGivenUp) {
     GTEST_SKIP() << "this file system gives no write leases";
   }
   CFile file;
-  const int opened = file.Open(temp.c_str(), 0);
+  const int opened = file.Open(temp.c_str());
   ::kill(holder, SIGKILL);
   ::waitpid(holder, nullptr, 0);
   ASSERT_TRUE(opened);
@@ -211,13 +211,13 @@ TEST(FilePosix, AFileUnderAWriteLeaseOpensOnceTheLeaseIsGivenUp) {
 
 TEST(FilePosix, OpenFailsOnAMissingFileAndOnAnOpenObject) {
   CFile file;
-  EXPECT_FALSE(file.Open(MissingPath().c_str(), 0));
+  EXPECT_FALSE(file.Open(MissingPath().c_str()));
   EXPECT_FALSE(file.IsOpen());
   EXPECT_EQ(file.Read(nullptr, 0), 0u);
   EXPECT_THROW(file.Seek(0, CFile::begin), CFileException);
   TempFile temp(kTen);
-  ASSERT_TRUE(file.Open(temp.c_str(), 0));
-  EXPECT_FALSE(file.Open(temp.c_str(), 0));
+  ASSERT_TRUE(file.Open(temp.c_str()));
+  EXPECT_FALSE(file.Open(temp.c_str()));
   EXPECT_TRUE(file.IsOpen());
 }
 

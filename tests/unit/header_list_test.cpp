@@ -47,14 +47,11 @@ class ListCall : public avimemo_test::ReaderCall {
   }
 
   Status Run(Which which, int32_t index = 0) {
-    if (file.Open(tmp_.c_str(), 0) == 0) return -1;
-    avimemo::ChunkRequest request[1];
-    avimemo::MakeRequest(request[0], which == Which::Hdrl ? "IDIT" : "IART",
-                         which == Which::Hdrl ? avimemo::REQ_IDIT : avimemo::REQ_IART,
-                         target.data());
+    if (file.Open(tmp_.c_str()) == 0) return -1;
     chunkRemaining = listSize;
     auto reader = which == Which::Hdrl ? avimemo::ReadHeaderList : avimemo::ReadInfoList;
-    return reader(file, index, request, &chunkRemaining, &riffRemaining, &pending);
+    uint8_t* wanted = index == -1 ? nullptr : target.data();
+    return InCursor([&](avimemo::Cursor& c) { return reader(c, wanted, &pending); });
   }
 
   uint32_t listSize;

@@ -53,13 +53,13 @@ struct MemoHost {
   uint16_t text2Length = 0xCCCC;
   std::vector<uint8_t> text1 = std::vector<uint8_t>(kMemoTextCap, kUntouched);
   std::vector<uint8_t> text2 = std::vector<uint8_t>(kMemoTextCap, kUntouched);
-  MemoItemEntry entries[8] = {};
+  ItemEntry entries[8] = {};
   MemoRootTarget root{};
   uint8_t buffer[64];
   uint32_t offsets[8] = {};
   MemoItemTarget item{};
   ChunkRequest list[2] = {};
-  MemoIndexPair pair = {-1, -1};
+  bool wantRoot = false, wantItem = false;
 
   MemoHost(bool wantRoot, bool wantItem, uint16_t itemNumber = 0) {
     std::memset(buffer, kUntouched, sizeof buffer);
@@ -72,9 +72,14 @@ struct MemoHost {
     item.offsets = offsets;
     item.nextItem = 0x5555;
     item.offsetCapacity = 8;
-    MakeRequest(list[0], "cmem", REQ_MEMO_ROOT, &root);
-    MakeRequest(list[1], "cmem", REQ_MEMO_ITEM, &item);
-    pair = {wantRoot ? 0 : -1, wantItem ? 1 : -1};
+    list[0] = ChunkRequest{REQ_MEMO_ROOT, &root};
+    list[1] = ChunkRequest{REQ_MEMO_ITEM, &item};
+    this->wantRoot = wantRoot;
+    this->wantItem = wantItem;
+  }
+  // What the walker hands the container: the targets wanted.
+  Status Read(Cursor& c, uint32_t* pending) {
+    return ReadMemoChunk(c, wantRoot ? &root : nullptr, wantItem ? &item : nullptr, pending);
   }
   bool ItemUntouched() const {
     return item.fieldCount == 0x7777 && item.length == sizeof buffer && item.nextItem == 0x5555 &&
@@ -91,7 +96,7 @@ struct ChunkFile {
         s(s),
         chunkRemaining(4 + SizeOf(segments) + kAfterChunk),
         riffRemaining(chunkRemaining + 100) {
-    EXPECT_NE(0, file.Open(tmp.c_str(), 0));
+    EXPECT_NE(0, file.Open(tmp.c_str()));
   }
   explicit ChunkFile(const std::vector<Bytes>& segments) : ChunkFile(segments, SizeOf(segments)) {}
 
@@ -99,7 +104,16 @@ struct ChunkFile {
     pending = pendingStart;
     chunkStart = chunkRemaining;
     riffStart = riffRemaining;
-    return ReadMemoChunk(file, &host.pair, host.list, &chunkRemaining, &riffRemaining, &pending);
+    Cursor cursor(file);
+    cursor.SetRiff(riffRemaining);
+    Status st;
+    {
+      Cursor::Chunk area(cursor, chunkRemaining);
+      st = host.Read(cursor, &pending);
+      chunkRemaining = area.Left();
+    }
+    riffRemaining = cursor.Riff();
+    return st;
   }
   // After ST_OK: exactly the size field and S bytes consumed, and nothing
   // read or passed over beyond them (the file only ever moves forward).
@@ -304,12 +318,15 @@ TEST(MemoChunkReader, FailuresArePassedUpAndNothingMoreIsRead) {
     SCOPED_TRACE(c.name);
     TempFile tmp(c.contents);
     FaultFile file;
-    ASSERT_NE(0, file.Open(tmp.c_str(), 0));
+    ASSERT_NE(0, file.Open(tmp.c_str()));
     file.ThrowOnSeekAt(c.throwOnSeek);
     MemoHost host(c.root, c.itemNumber != 0, c.itemNumber);
-    uint32_t chunk = 10000, riff = 10000, pending = 1;
+    uint32_t pending = 1;
+    Cursor cursor(file);
+    cursor.SetRiff(10000);
+    Cursor::Chunk area(cursor, 10000);
 
-    EXPECT_EQ(c.status, ReadMemoChunk(file, &host.pair, host.list, &chunk, &riff, &pending));
+    EXPECT_EQ(c.status, host.Read(cursor, &pending));
 
     EXPECT_TRUE(file.ClosedAtEnd());
     EXPECT_EQ(0u, file.callsAfterClose);
@@ -346,7 +363,7 @@ TEST(MemoChunkReader, SubChunkAfterTheMemoIsStillRead) {
     UserCommentTarget commentTarget = {&commentCode, comment};
     ChunkRequest requests[2];
     requests[0] = host.list[1];
-    MakeRequest(requests[1], "ucmt", REQ_UCMT, &commentTarget);
+    requests[1] = ChunkRequest{REQ_UCMT, &commentTarget};
 
     ASSERT_EQ(ST_OK, ScanAviFile(movie.c_str(), requests, 2, MovieWalk()));
 

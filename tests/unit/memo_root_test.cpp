@@ -37,15 +37,15 @@ struct RootHost {
   uint16_t text2Length = 0xCCCC;
   std::vector<uint8_t> text1 = std::vector<uint8_t>(kMemoTextCap + 16, kUntouched);
   std::vector<uint8_t> text2 = std::vector<uint8_t>(kMemoTextCap + 16, kUntouched);
-  std::vector<MemoItemEntry> entries =
-      std::vector<MemoItemEntry>(kEntrySlots, MemoItemEntry{kEntryUntouched, kEntryUntouched});
+  std::vector<ItemEntry> entries =
+      std::vector<ItemEntry>(kEntrySlots, ItemEntry{kEntryUntouched, kEntryUntouched});
   MemoRootTarget target{};
   ChunkRequest request{};
 
   RootHost() {
     target = {&itemCount, &charCode, &text1Length, text1.data(), &text2Length, text2.data(),
               entries.data(), kEntrySlots};
-    MakeRequest(request, "cmem", REQ_MEMO_ROOT, &target);
+    request = ChunkRequest{REQ_MEMO_ROOT, &target};
   }
   std::string Text1() const { return std::string(text1.begin(), text1.begin() + text1Length); }
   std::string Text2() const { return std::string(text2.begin(), text2.begin() + text2Length); }
@@ -59,8 +59,7 @@ struct RootHost {
 struct RootFile : SegmentFile {
   explicit RootFile(const Bytes& segment) : SegmentFile(segment, "AFTERTHEROOT", 12) {}
   Status Read(RootHost* host) {
-    return ReadMemoRoot(file, host ? 0 : -1, host ? &host->request : nullptr, &memoRemaining,
-                        &riffRemaining, &pending);
+    return Run([&](avimemo::Cursor& c) { return ReadMemoRoot(c, host ? &host->target : nullptr, &pending); });
   }
 };
 
@@ -194,7 +193,7 @@ TEST(MemoRootReader, CharacterCodeNamesMatchOnAllEightBytes) {
 }
 
 TEST(MemoRootReader, ItemEntriesComeFromWholeTableEntriesAndTheCount) {
-  using E = MemoItemEntry;
+  using E = ItemEntry;
   const Bytes five = Cat({TableEntry(0x00, 0xFF, 0x00, 0x05), TableEntry(0x00, 0x03, 0x01, 0x09),
                           TableEntry(0x01, 0x03, 0x00, 0x09), TableEntry(0x00, 0x80, 0x00, 0x80),
                           TableEntry(0x00, 0x7F, 0xFF, 0x7F)});

@@ -38,7 +38,7 @@ struct ItemHost {
     target.offsets = offsets;
     target.nextItem = 0x5555;
     target.offsetCapacity = 4;
-    MakeRequest(request, "cmem", REQ_MEMO_ITEM, &target);
+    request = ChunkRequest{REQ_MEMO_ITEM, &target};
   }
 };
 
@@ -69,8 +69,7 @@ TEST(MemoSegmentHeader, HeaderLengthPlacesTheBodyAndNextItemIsBigEndian) {
     SegmentFile f(segment, "NEXTNEXTNEXTNEXT", kRiffSlack);
     ItemHost host;
 
-    ASSERT_EQ(ST_OK, ReadMemoItem(f.file, 0, &host.request, &f.memoRemaining,
-                                  &f.riffRemaining, &f.pending));
+    ASSERT_EQ(ST_OK, f.Run([&](avimemo::Cursor& c) { return ReadMemoItem(c, &host.target, &f.pending); }));
 
     EXPECT_EQ(c.nextItem, host.target.nextItem);
     EXPECT_EQ(1, host.target.fieldCount);
@@ -106,7 +105,7 @@ TEST(MemoSegmentHeader, SegmentWithoutRequestIsPassedOverAfterItsHeader) {
     ItemHost host;
 
     ASSERT_EQ(ST_OK,
-              ReadMemoItem(f.file, -1, nullptr, &f.memoRemaining, &f.riffRemaining, &f.pending));
+              f.Run([&](avimemo::Cursor& c) { return ReadMemoItem(c, nullptr, &f.pending); }));
 
     EXPECT_EQ(f.size - c.consumed, f.memoRemaining);
     EXPECT_EQ(f.size + kRiffSlack - c.consumed, f.riffRemaining);

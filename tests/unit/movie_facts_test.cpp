@@ -305,7 +305,7 @@ TEST(MovieFacts, RefusesWhatIsNoMovieAndLeavesAnOpenFileOpen) {
   // A file handed over open is read as it is and stays open for its owner.
   TempFile f(Avi({List("hdrl", {MainHeader(40000, 8, 32, 24)}), Movi()}));
   FaultFile file;
-  ASSERT_TRUE(file.Open(f.c_str(), 0));
+  ASSERT_TRUE(file.Open(f.c_str()));
   MovieFacts facts;
   EXPECT_EQ(avimemo::ST_OK, avimemo::ReadMovieFacts(file, "/not/this/path", facts));
   EXPECT_TRUE(facts.hasMainHeader);

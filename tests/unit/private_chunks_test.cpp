@@ -70,27 +70,22 @@ class SubChunkCall : public avimemo_test::ReaderCall {
   }
 
   Status Run(Reader reader, int32_t index = 0) {
-    if (file.Open(tmp_.c_str(), 0) == 0) return -1;
+    if (file.Open(tmp_.c_str()) == 0) return -1;
     if (prefix_ != 0) file.Seek(prefix_, avimemo::CFile::begin);
     file.seekCalls = 0;  // count only what the reader does
     file.seekOffsets.clear();
     chunkRemaining = fileSize_ - prefix_;
     chunkStart_ = chunkRemaining;
-    avimemo::ChunkRequest request[1];
-    avimemo::MakeRequest(request[0], "mnrt", avimemo::REQ_MNRT, target.data());
-    switch (reader) {
-      case Reader::MakerNote:
-        return avimemo::ReadMakerNote(file, index, request, &chunkRemaining, &riffRemaining,
-                                      &pending);
-      case Reader::SkipPrivate:
-        return avimemo::SkipPrivateChunk(file, -1, nullptr, &chunkRemaining, &riffRemaining,
-                                         &pending);
-      case Reader::Gps:
-        return avimemo::ReadGpsChunk(file, &chunkRemaining, &riffRemaining, Record());
-      case Reader::SkipEven:
-        return avimemo::SkipEvenSizedChunk(file, &chunkRemaining, &riffRemaining);
-    }
-    return -1;
+    uint8_t* wanted = index == -1 ? nullptr : target.data();
+    return InCursor([&](avimemo::Cursor& c) -> avimemo::Status {
+      switch (reader) {
+        case Reader::MakerNote: return avimemo::ReadMakerNote(c, wanted, &pending);
+        case Reader::SkipPrivate: return avimemo::SkipPrivateChunk(c);
+        case Reader::Gps: return avimemo::ReadGpsChunk(c, Record());
+        case Reader::SkipEven: return avimemo::SkipEvenSizedChunk(c);
+      }
+      return -1;
+    });
   }
 
   uint32_t ChunkConsumed() const { return chunkStart_ - chunkRemaining; }
@@ -474,13 +469,13 @@ TEST(PrivateChunks, EveryReaderRefusesASizeOf0xFFFFFFFF) {
     uint16_t count = 0, length1 = 0, length2 = 0;
     int16_t rootCode = -1;
     uint8_t text1[2048], text2[2048];
-    avimemo::MemoItemEntry entries[2];
+    avimemo::ItemEntry entries[2];
     avimemo::MemoRootTarget root{&count, &rootCode, &length1, text1, &length2, text2, entries, 2};
     void* target = c.kind == avimemo::REQ_UCMT       ? static_cast<void*>(&comment)
                    : c.kind == avimemo::REQ_MEMO_ROOT ? static_cast<void*>(&root)
                                                       : static_cast<void*>(text.data());
     avimemo::ChunkRequest request;
-    avimemo::MakeRequest(request, "none", c.kind, target);
+    request = avimemo::ChunkRequest{c.kind, target};
     avimemo::ReaderContext context;
     context.gps = &Record();
     FaultFile file;

@@ -1,6 +1,6 @@
-// The byte primitives every reader stands on: ReadExact, SkipBytes, the
-// consumer's four-byte field read and the payload check made before any
-// allocation.
+// The byte primitives every reader stands on: ReadExact, SkipBytes and the
+// payload check made before any allocation.  They know no counter; the
+// cursor that debits what they consume is tested in cursor_test.cpp.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -17,7 +17,6 @@ using namespace avimemo;
 using riffkit::Bytes;
 
 constexpr uint8_t kSentinel = 0xAA;
-constexpr uint32_t kRiffStart = 1000;
 
 Bytes Digits(size_t n) {
   Bytes b;
@@ -28,13 +27,13 @@ Bytes Digits(size_t n) {
 // A FaultFile open on the given contents, the temporary file alive with it.
 struct OpenFile {
   explicit OpenFile(const Bytes& bytes) : tmp(bytes) {
-    EXPECT_NE(0, file.Open(tmp.c_str(), 0));
+    EXPECT_NE(0, file.Open(tmp.c_str()));
   }
   TempFile tmp;
   FaultFile file;
 };
 
-TEST(ReadExact, DeliversTheBytesFollowedByOneNulAndDebitsExactlyN) {
+TEST(ReadExact, DeliversTheBytesFollowedByOneNul) {
   struct Case {
     const char* name;
     size_t fileSize;
@@ -50,11 +49,9 @@ TEST(ReadExact, DeliversTheBytesFollowedByOneNulAndDebitsExactlyN) {
     Bytes contents = Digits(c.fileSize);
     OpenFile f(contents);
     std::vector<uint8_t> buffer(c.n + 2, kSentinel);
-    uint32_t riff = kRiffStart;
 
-    EXPECT_EQ(ST_OK, ReadExact(f.file, buffer.data(), c.n, &riff));
+    EXPECT_EQ(ST_OK, ReadExact(f.file, buffer.data(), c.n));
 
-    EXPECT_EQ(kRiffStart - c.n, riff);
     EXPECT_EQ(0, std::memcmp(buffer.data(), contents.data(), c.n));
     EXPECT_EQ(0, buffer[c.n]) << "one NUL after the bytes read";
     EXPECT_EQ(kSentinel, buffer[c.n + 1]) << "nothing beyond n + 1 bytes is touched";
@@ -63,15 +60,7 @@ TEST(ReadExact, DeliversTheBytesFollowedByOneNulAndDebitsExactlyN) {
   }
 }
 
-TEST(ReadExact, WithoutACounterOnlyReads) {
-  OpenFile f(Digits(6));
-  uint8_t buffer[5];
-  EXPECT_EQ(ST_OK, ReadExact(f.file, buffer, 4, nullptr));
-  EXPECT_STREQ("0123", reinterpret_cast<const char*>(buffer));
-  EXPECT_TRUE(f.file.IsOpen());
-}
-
-TEST(ReadExact, AShortReadClosesTheFileAndLeavesTheCounter) {
+TEST(ReadExact, AShortReadClosesTheFile) {
   struct Case {
     const char* name;
     size_t fileSize;
@@ -88,11 +77,9 @@ TEST(ReadExact, AShortReadClosesTheFileAndLeavesTheCounter) {
     OpenFile f(Digits(c.fileSize));
     if (c.shortAt != 0) f.file.ShortReadAt(c.shortAt);
     std::vector<uint8_t> buffer(c.n + 1);
-    uint32_t riff = kRiffStart;
 
-    EXPECT_EQ(ST_READ_FAILED, ReadExact(f.file, buffer.data(), c.n, &riff));
+    EXPECT_EQ(ST_READ_FAILED, ReadExact(f.file, buffer.data(), c.n));
 
-    EXPECT_EQ(kRiffStart, riff);
     EXPECT_FALSE(f.file.IsOpen());
     EXPECT_EQ(1u, f.file.closeCalls);
   }
@@ -101,14 +88,12 @@ TEST(ReadExact, AShortReadClosesTheFileAndLeavesTheCounter) {
 TEST(ReadExact, ACountWhoseBufferCannotExistIsRefusedWithoutTouchingTheBuffer) {
   OpenFile f(Digits(8));
   uint8_t buffer[2] = {kSentinel, kSentinel};
-  uint32_t riff = kRiffStart;
-  EXPECT_EQ(ST_READ_FAILED, ReadExact(f.file, buffer, 0xFFFFFFFFu, &riff));
+  EXPECT_EQ(ST_READ_FAILED, ReadExact(f.file, buffer, 0xFFFFFFFFu));
   EXPECT_EQ(kSentinel, buffer[0]);
-  EXPECT_EQ(kRiffStart, riff);
   EXPECT_FALSE(f.file.IsOpen());
 }
 
-TEST(SkipBytes, PassesOverWithOneForwardSeekAndDebitsN) {
+TEST(SkipBytes, PassesOverWithOneForwardSeek) {
   struct Case {
     uint32_t n;
     uint32_t seeks;
@@ -118,11 +103,9 @@ TEST(SkipBytes, PassesOverWithOneForwardSeekAndDebitsN) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.n);
     OpenFile f(Digits(8));
-    uint32_t riff = kRiffStart;
 
-    EXPECT_EQ(ST_OK, SkipBytes(f.file, c.n, &riff));
+    EXPECT_EQ(ST_OK, SkipBytes(f.file, c.n));
 
-    EXPECT_EQ(static_cast<uint32_t>(kRiffStart - c.n), riff);
     ASSERT_EQ(c.seeks, f.file.seekCalls);
     if (c.seeks != 0) {
       EXPECT_EQ(static_cast<int64_t>(c.n), f.file.seekOffsets[0]);
@@ -132,47 +115,16 @@ TEST(SkipBytes, PassesOverWithOneForwardSeekAndDebitsN) {
   }
 }
 
-TEST(SkipBytes, AFailingSeekClosesTheFileLeavesTheCounterAndThrowsNothing) {
+TEST(SkipBytes, AFailingSeekClosesTheFileAndThrowsNothing) {
   OpenFile f(Digits(8));
   f.file.ThrowOnSeekAt(1);
-  uint32_t riff = kRiffStart;
   Status st = ST_OK;
 
-  EXPECT_NO_THROW(st = SkipBytes(f.file, 4, &riff));
+  EXPECT_NO_THROW(st = SkipBytes(f.file, 4));
 
   EXPECT_EQ(ST_READ_FAILED, st);
-  EXPECT_EQ(kRiffStart, riff);
   EXPECT_FALSE(f.file.IsOpen());
   EXPECT_EQ(1u, f.file.closeCalls);
-}
-
-TEST(ReadField4, OneReadOfFourDebitsBothCountersAndEndsInNul) {
-  OpenFile f(riffkit::Str("LIST...."));
-  uint8_t area[5] = {kSentinel, kSentinel, kSentinel, kSentinel, kSentinel};
-  uint32_t riff = kRiffStart;
-  uint32_t chunk = 10;
-
-  EXPECT_EQ(ST_OK, ReadField4(f.file, area, &riff, &chunk));
-  EXPECT_STREQ("LIST", reinterpret_cast<const char*>(area));
-  EXPECT_EQ(kRiffStart - 4, riff);
-  EXPECT_EQ(6u, chunk);
-
-  EXPECT_EQ(ST_OK, ReadField4(f.file, area, &riff, nullptr));  // outside any chunk
-  EXPECT_EQ(kRiffStart - 8, riff);
-  EXPECT_EQ(6u, chunk);
-  EXPECT_EQ((std::vector<uint32_t>{4, 4}), f.file.readSizes);
-}
-
-TEST(ReadField4, AFieldCutShortClosesTheFileAndDebitsNothing) {
-  OpenFile f(riffkit::Str("LIS"));
-  uint8_t area[5];
-  uint32_t riff = kRiffStart;
-  uint32_t chunk = 10;
-
-  EXPECT_EQ(ST_READ_FAILED, ReadField4(f.file, area, &riff, &chunk));
-  EXPECT_EQ(kRiffStart, riff);
-  EXPECT_EQ(10u, chunk);
-  EXPECT_FALSE(f.file.IsOpen());
 }
 
 TEST(CheckPayload, RefusesWhatTheFileCannotHoldAndClosesIt) {
@@ -193,7 +145,7 @@ TEST(CheckPayload, RefusesWhatTheFileCannotHoldAndClosesIt) {
     SCOPED_TRACE(c.name);
     OpenFile f(Digits(20));
     uint8_t skip[9];
-    ASSERT_EQ(ST_OK, ReadExact(f.file, skip, 8, nullptr));
+    ASSERT_EQ(ST_OK, ReadExact(f.file, skip, 8));
 
     EXPECT_EQ(c.expected, CheckPayload(f.file, c.n));
     EXPECT_EQ(c.expected == ST_OK, f.file.IsOpen());

@@ -181,7 +181,7 @@ TEST(ReadUserComment, AllocatesOnePayloadBufferOnlyForWhatTheFileHolds) {
     Host host;
     UserCommentTarget target = {&host.code, reinterpret_cast<uint8_t*>(host.text)};
     ChunkRequest request;
-    MakeRequest(request, "ucmt", REQ_UCMT, &target);
+    request = ChunkRequest{REQ_UCMT, &target};
     FaultFile file;
     ScopedWalkFile use(file);
     ScratchTestReset(c.failAllocation);
@@ -208,7 +208,7 @@ TEST(ReadUserComment, APayloadTooShortForAPrefixStillServesTheRequest) {
   Host host;
   UserCommentTarget target = {&host.code, reinterpret_cast<uint8_t*>(host.text)};
   ChunkRequest request;
-  MakeRequest(request, "ucmt", REQ_UCMT, &target);
+  request = ChunkRequest{REQ_UCMT, &target};
   EXPECT_EQ(ST_OK, ScanAviFile(tmp.c_str(), &request, 1, MovieWalk()));
   EXPECT_EQ(CC_OTHER, host.code);
   host.ExpectText("");
@@ -241,7 +241,7 @@ TEST(ReadUserComment, WithoutACommentRequestPassesOverTheCommentInOneSeek) {
   uint8_t note[256];
   std::memset(note, kUnwritten, sizeof note);
   ChunkRequest request;
-  MakeRequest(request, "mnrt", REQ_MNRT, note);
+  request = ChunkRequest{REQ_MNRT, note};
   FaultFile file;
   ScopedWalkFile use(file);
 

@@ -46,7 +46,7 @@ class Requests {
       sinks_.push_back(std::make_unique<Sink>());
       Sink& s = *sinks_.back();
       ChunkRequest r;
-      MakeRequest(r, "none", kind, kind == REQ_UCMT ? static_cast<void*>(&s.comment) : s.text);
+      r = ChunkRequest{kind, kind == REQ_UCMT ? static_cast<void*>(&s.comment) : s.text};
       list_.push_back(r);
     }
   }
@@ -275,7 +275,7 @@ struct AnyTarget {
   uint16_t count = 0, length1 = 0, length2 = 0;
   int16_t charCode = -1;
   uint8_t text1[2048], text2[2048];
-  MemoItemEntry entries[4];
+  ItemEntry entries[4];
   MemoRootTarget root{&count, &charCode, &length1, text1, &length2, text2, entries, 4};
   uint8_t buffer[64];
   uint32_t offsets[4];
@@ -295,8 +295,8 @@ TEST(Walker, OfTwoRequestsOfEveryKindTheReaderIsHandedTheLater) {
     SCOPED_TRACE(kind);
     AnyTarget first, later;
     ChunkRequest requests[2];
-    MakeRequest(requests[0], "none", kind, first.For(kind));
-    MakeRequest(requests[1], "none", kind, later.For(kind));
+    requests[0] = ChunkRequest{kind, first.For(kind)};
+    requests[1] = ChunkRequest{kind, later.For(kind)};
     TempFile tmp(movie);
     FaultFile file;
     EXPECT_EQ(ST_OK, ScanAviFileWith(file, tmp.c_str(), requests, 2, MovieWalk()));
@@ -470,7 +470,7 @@ TEST(Walker, AListTooShortForItsTypeWithAHeaderRequestPendingEndsInReadFailed) {
       uint8_t idit[256];
       std::memset(idit, kUnwritten, sizeof idit);
       ChunkRequest request;
-      MakeRequest(request, "IDIT", REQ_IDIT, idit);
+      request = ChunkRequest{REQ_IDIT, idit};
       FaultFile file;
       ScopedWalkFile use(file);
 

@@ -37,8 +37,8 @@ bool BufferedMovie::Names(const avimemo::MoviePath& path) const {
 bool BufferedMovie::Open() {
   if (openTried_) return file_.IsOpen();
   openTried_ = true;
-  const bool opened = widePath_ ? file_.OpenWide(wide_.c_str(), 0) != 0
-                                : file_.Open(narrow_.c_str(), 0) != 0;
+  const bool opened = widePath_ ? file_.OpenWide(wide_.c_str()) != 0
+                                : file_.Open(narrow_.c_str()) != 0;
   if (!opened) {
     openError_ = LastOpenError();
     return false;
@@ -122,9 +122,9 @@ int MovieFile::Attach(const avimemo::MoviePath& path) {
   return 1;
 }
 
-int MovieFile::Open(const char* path, unsigned /*flags*/) { return Attach(path); }
+int MovieFile::Open(const char* path) { return Attach(path); }
 
-int MovieFile::OpenWide(const avimemo::WideChar* path, unsigned /*flags*/) {
+int MovieFile::OpenWide(const avimemo::WideChar* path) {
   return Attach(avimemo::MoviePath(path));
 }
 
@@ -138,16 +138,16 @@ uint32_t MovieFile::Read(void* buffer, uint32_t n) {
 // As the library's file seeks: a position before the start, or one that no
 // file offset holds, is refused; past the end is allowed.
 uint64_t MovieFile::Seek(int64_t offset, SeekPosition origin) {
-  if (!open_) throw avimemo::CFileException(EBADF);
+  if (!open_) throw avimemo::CFileException();
   const uint64_t base = origin == begin ? 0 : origin == end ? movie_.Length() : position_;
   const uint64_t limit = static_cast<uint64_t>(std::numeric_limits<int64_t>::max());
   if (offset < 0) {
     const uint64_t back = static_cast<uint64_t>(-(offset + 1)) + 1;
-    if (back > base) throw avimemo::CFileException(EINVAL);
+    if (back > base) throw avimemo::CFileException();
     position_ = base - back;
   } else {
     const uint64_t forward = static_cast<uint64_t>(offset);
-    if (base > limit || forward > limit - base) throw avimemo::CFileException(EOVERFLOW);
+    if (base > limit || forward > limit - base) throw avimemo::CFileException();
     position_ = base + forward;
   }
   return position_;

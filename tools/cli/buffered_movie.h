@@ -81,8 +81,8 @@ class MovieFile : public avimemo::CFile {
   explicit MovieFile(BufferedMovie& movie) : movie_(movie) {}
 
   using avimemo::CFile::Open;
-  int Open(const char* path, unsigned flags) override;
-  int OpenWide(const avimemo::WideChar* path, unsigned flags) override;
+  int Open(const char* path) override;
+  int OpenWide(const avimemo::WideChar* path) override;
   uint32_t Read(void* buffer, uint32_t n) override;
   uint64_t Seek(int64_t offset, SeekPosition origin) override;
   uint64_t GetPosition() const override { return open_ ? position_ : 0; }

@@ -10,7 +10,7 @@ namespace avimemo_cli {
 
 namespace {
 
-bool IsZero(const MemoItemEntry& entry) { return entry.primary == 0 && entry.secondary == 0; }
+bool IsZero(const avimemo::ItemEntry& entry) { return entry.primary == 0 && entry.secondary == 0; }
 
 }  // namespace
 
@@ -48,7 +48,7 @@ int32_t ReadMemo(const avimemo::MovieSource& source, MemoScratch& scratch, Movie
   for (uint32_t n = 1; n <= held; ++n) {
     MemoItem item;
     item.number = static_cast<uint16_t>(n);
-    item.entry = listing.entries[n - 1];
+    item.entry = MemoItemEntry{listing.entries[n - 1].primary, listing.entries[n - 1].secondary};
     if (n <= found.size()) {
       const avimemo::ListedItem& listed = found[n - 1];
       item.found = true;

@@ -29,7 +29,6 @@ namespace avimemo_cli {
 namespace {
 
 using avimemo::ChunkRequest;
-using avimemo::MakeRequest;
 
 constexpr int16_t kNoCharCode = -1;  // no code the library writes
 
@@ -147,15 +146,16 @@ int32_t CheckWalk(const NativePath& path, StrictFile& file, MovieInfo& movie,
   items.length = 1;
   items.offsets = nullptr;
 
-  ChunkRequest requests[7];
-  MakeRequest(requests[0], "IDIT", avimemo::REQ_IDIT, date);
-  MakeRequest(requests[1], "IART", avimemo::REQ_IART, artist);
-  MakeRequest(requests[2], "ucmt", avimemo::REQ_UCMT, &commentTarget);
-  MakeRequest(requests[3], "mnrt", avimemo::REQ_MNRT, makerNote);
-  MakeRequest(requests[4], "cmem", avimemo::REQ_MEMO_ROOT, &root);
-  MakeRequest(requests[5], "cmem", avimemo::REQ_MEMO_ITEM, &items);
-  // A kind that no chunk serves keeps the walk going to the end of the body.
-  MakeRequest(requests[6], "none", 0, nullptr);
+  const ChunkRequest requests[7] = {
+      {avimemo::REQ_IDIT, date},
+      {avimemo::REQ_IART, artist},
+      {avimemo::REQ_UCMT, &commentTarget},
+      {avimemo::REQ_MNRT, makerNote},
+      {avimemo::REQ_MEMO_ROOT, &root},
+      {avimemo::REQ_MEMO_ITEM, &items},
+      // A kind that no chunk serves keeps the walk going to the end of the body.
+      {0, nullptr},
+  };
 
   avimemo::ReaderContext context;
   context.gps = &checked.gps;

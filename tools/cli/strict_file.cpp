@@ -4,14 +4,14 @@
 
 namespace avimemo_cli {
 
-int StrictFile::Open(const char* path, unsigned flags) {
+int StrictFile::Open(const char* path) {
   trace_ = FileTrace();
-  return Opened(MovieFile::Open(path, flags));
+  return Opened(MovieFile::Open(path));
 }
 
-int StrictFile::OpenWide(const avimemo::WideChar* path, unsigned flags) {
+int StrictFile::OpenWide(const avimemo::WideChar* path) {
   trace_ = FileTrace();
-  return Opened(MovieFile::OpenWide(path, flags));
+  return Opened(MovieFile::OpenWide(path));
 }
 
 int StrictFile::Opened(int ok) {

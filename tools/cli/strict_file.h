@@ -33,8 +33,8 @@ class StrictFile : public MovieFile {
   explicit StrictFile(BufferedMovie& movie) : MovieFile(movie) {}
 
   using MovieFile::Open;
-  int Open(const char* path, unsigned flags) override;
-  int OpenWide(const avimemo::WideChar* path, unsigned flags) override;
+  int Open(const char* path) override;
+  int OpenWide(const avimemo::WideChar* path) override;
   uint32_t Read(void* buffer, uint32_t n) override;
   uint64_t Seek(int64_t offset, SeekPosition origin) override;
 

@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-#include "chunks/movie_facts.h"
+#include "facts/movie_facts.h"
 #include "core/file.h"
 #include "fault_file.h"
 #include "riffkit.h"

@@ -1,10 +1,10 @@
-#include "chunks/movie_facts.h"
+#include "facts/movie_facts.h"
 
 #include <cstring>
 
-#include "chunks/chunk_span.h"
-#include "chunks/info_tags.h"
-#include "chunks/stream_headers.h"
+#include "facts/chunk_span.h"
+#include "facts/info_tags.h"
+#include "facts/stream_headers.h"
 #include "core/byte_order.h"
 
 namespace avimemo {

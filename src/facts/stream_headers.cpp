@@ -1,8 +1,8 @@
-#include "chunks/stream_headers.h"
+#include "facts/stream_headers.h"
 
 #include <cstring>
 
-#include "chunks/info_tags.h"
+#include "facts/info_tags.h"
 #include "core/byte_order.h"
 
 namespace avimemo {

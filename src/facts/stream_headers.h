@@ -3,8 +3,8 @@
 // header, and an INFO list should the writer have put it here.
 #pragma once
 
-#include "chunks/chunk_span.h"
-#include "chunks/movie_facts.h"
+#include "facts/chunk_span.h"
+#include "facts/movie_facts.h"
 
 namespace avimemo {
 

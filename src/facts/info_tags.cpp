@@ -1,4 +1,4 @@
-#include "chunks/info_tags.h"
+#include "facts/info_tags.h"
 
 #include <cstring>
 

@@ -42,11 +42,11 @@ Status WalkFirstRiff(CFile& file, MovieFacts& out) {
       !TagIs(header, "RIFF") || !TagIs(header + 8, "AVI "))
     return ST_NOT_AVI;
   // A body that the file does not hold to its end is read as far as it
-  // goes.  A size that ends inside a chunk, or before the first, is no end:
-  // the chunks run on to the end of the file, as they do where a recorder
-  // stopped before it could write the size.
+  // goes.  A size that ends inside a chunk, or leaves no room for one, is
+  // no end: the chunks run on to the end of the file, as they do where a
+  // recorder stopped before it could write the size.
   const uint64_t declaredEnd = 8 + static_cast<uint64_t>(ReadLE32(header + 4));
-  out.riffSizeIgnored = declaredEnd < sizeof header;
+  out.riffSizeIgnored = declaredEnd < sizeof header + 8;
   ChunkHead index;
   bool hasIndex = false;
   uint32_t visited = 0;

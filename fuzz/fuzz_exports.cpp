@@ -15,7 +15,7 @@
 #include "avimemo.h"
 #include "api/memo_listing.h"
 #include "chain_reference.h"
-#include "chunks/movie_facts.h"
+#include "facts/movie_facts.h"
 #include "listing_reference.h"
 #include "memo_mutator.h"
 #include "memory_file.h"

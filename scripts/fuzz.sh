@@ -26,7 +26,7 @@ cmake --build "$build" -j"$(nproc)"
 # Seeds: the generated ones, the sample movie and the movies other writers made.
 rm -rf "$work/seeds"
 "$build/make_seeds" "$work/seeds"
-cp samples/sample.avi tests/fixtures/ffmpeg/*.avi tests/fixtures/writers/*.avi tests/fixtures/facts/*.avi \
+cp samples/sample.avi tests/fixtures/ffmpeg/*.avi tests/fixtures/writers/*.avi tests/fixtures/facts/*.avi tests/fixtures/facts/cases/*.avi \
   "$work/seeds/exports/"
 
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:allocator_may_return_null=1}

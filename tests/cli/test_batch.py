@@ -123,9 +123,10 @@ class Options(Batch):
         bare = self.movie("bare.avi", "bare")
         code, out, _ = run(bare, self.movie("full.avi"))
         self.assertEqual(code, 0)
-        # The line, then the movie's own facts (its main header is all zero).
+        # The line, then the movie's own facts (its main header is all zero,
+        # and a size of 0 x 0 is none).
         self.assertIn("======== %s\nCamera Metadata       : none\nFrame Count           : 0\n"
-                      "Image Size            : 0x0\n======== " % bare, out)
+                      "======== " % bare, out)
         self.assertEqual(out.count("Camera Metadata"), 1)
 
     def test_recursion_passes_over_hidden_folders_unless_named(self):

@@ -3,6 +3,8 @@
 //                              against the native library)
 //   dump_fixtures --tool DIR   the avimemo tool's test movies (tests/cli)
 //   dump_fixtures --host DIR   the Windows test host's movies (tests/host)
+//   dump_fixtures --facts DIR  the facts reader's patched movies
+//                              (tests/fixtures/facts/cases/)
 //   dump_fixtures --sparse DIR movies whose chunks declare up to 4 GiB - 2,
 //                              as sparse files (sparse_movies.h)
 #include <cstdio>
@@ -24,8 +26,9 @@ std::string FfmpegMovie() {
 
 int main(int argc, char** argv) {
   const std::string set = argc == 3 ? argv[1] : "";
-  if (!(argc == 2 || (argc == 3 && (set == "--tool" || set == "--host" || set == "--sparse")))) {
-    std::fprintf(stderr, "usage: dump_fixtures [--tool | --host | --sparse] DIR\n");
+  if (!(argc == 2 || (argc == 3 && (set == "--tool" || set == "--host" || set == "--facts" ||
+                                    set == "--sparse")))) {
+    std::fprintf(stderr, "usage: dump_fixtures [--tool | --host | --facts | --sparse] DIR\n");
     return 2;
   }
   try {
@@ -37,8 +40,10 @@ int main(int argc, char** argv) {
       return 0;
     }
     const std::vector<avimemo_test::NamedFixture> movies =
-        set == "--tool"   ? avimemo_test::ToolFixtures()
-        : set == "--host" ? avimemo_test::HostFixtures(riffkit::ReadFile(FfmpegMovie()))
+        set == "--tool"    ? avimemo_test::ToolFixtures()
+        : set == "--host"  ? avimemo_test::HostFixtures(riffkit::ReadFile(FfmpegMovie()))
+        : set == "--facts" ? avimemo_test::FactsFixtures(std::string(AVIMEMO_SOURCE_DIR) +
+                                                         "/tests/fixtures/facts/cases")
                           : avimemo_test::AllFixtures();
     for (const avimemo_test::NamedFixture& f : movies) {
       riffkit::WriteFile((dir / (f.name + ".avi")).string(), f.bytes);

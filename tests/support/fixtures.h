@@ -55,4 +55,13 @@ std::vector<NamedFixture> ToolFixtures();
 // bytes of tests/fixtures/ffmpeg/artist_host_test.avi.
 std::vector<NamedFixture> HostFixtures(const riffkit::Bytes& ffmpegMovie);
 
+// The movies of the facts reader's tests that are not committed as they
+// are: the ffmpeg movies of tests/fixtures/facts/cases/ (casesDir) with
+// sizes, lengths and lists patched as other writers and damage leave them.
+// The peers' readings of each lie in that folder as NAME.peers.json.
+std::vector<NamedFixture> FactsFixtures(const std::string& casesDir);
+
+// The IDIT texts of the movies idit_1 ... idit_N of FactsFixtures, in order.
+const std::vector<std::string>& FactsIditTexts();
+
 }  // namespace avimemo_test

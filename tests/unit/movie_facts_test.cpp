@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-#include "chunks/movie_facts.h"
+#include "facts/movie_facts.h"
 #include "core/file.h"
 #include "fault_file.h"
 #include "riffkit.h"
@@ -343,6 +343,187 @@ TEST(MovieFacts, AGigabyteInfoTagCostsItsCappedPrefix) {
   EXPECT_EQ(25u, facts.rate);
   // The headers, the prefix, and the chunk headers on the way to the end.
   EXPECT_LT(file.bytesRead, avimemo::kInfoTextCap + 1024);
+}
+
+// idx1 entries: n chunks of each id, interleaved, each declaring size bytes.
+Bytes Index(const std::vector<std::string>& ids, uint32_t n, uint32_t size) {
+  Bytes b;
+  for (uint32_t k = 0; k < n; ++k) {
+    for (const std::string& id : ids) {
+      Append(b, Raw(id));
+      PutLE32(b, 0x10);
+      PutLE32(b, 4 + k * 16);
+      PutLE32(b, size);
+    }
+  }
+  return Chunk("idx1", b);
+}
+
+// The frame count and where it came from, and the duration.
+struct Counted {
+  bool frames;
+  uint32_t count;
+  avimemo::FrameSource source;
+  bool duration;
+  double seconds;
+};
+
+Counted CountOf(const MovieFacts& f) {
+  Counted c{};
+  c.frames = avimemo::FrameCount(f, c.count);
+  c.source = avimemo::FrameCountSource(f);
+  c.duration = avimemo::Duration(f, c.seconds);
+  return c;
+}
+
+// Which count of frames stands: the stream header's length unless it is a
+// placeholder or more than the file holds, then OpenDML's total, idx1, and
+// for a length of 0 the main header's.
+TEST(MovieFacts, AnUnusableStreamLengthGivesWayToTheIndexOrToNothing) {
+  using S = avimemo::FrameSource;
+  const Bytes index = Index({"00dc", "01wb"}, 40, 10);
+  const Bytes audio = Audio(0x0001, 1, 8000, 16);
+  struct Case {
+    const char* name;
+    Bytes movie;
+    Counted want;
+  } cases[] = {
+      {"a length as written", Avi({List("hdrl", {MainHeader(40000, 0, 32, 24), Video(1, 25, 40), audio}),
+                                   Movi(), index}),
+       {true, 40, S::kStreamHeader, true, 1.6}},
+      {"ffmpeg's placeholder, idx1 there",
+       Avi({List("hdrl", {MainHeader(40000, 0, 32, 24), Video(1, 25, 0x40000000), audio}), Movi(), index}),
+       {true, 40, S::kIndex, true, 1.6}},
+      {"0xFFFFFFFF, no idx1",
+       Avi({List("hdrl", {MainHeader(40000, 40, 32, 24), Video(1, 25, 0xFFFFFFFF)}), Movi()}),
+       {false, 0, S::kNone, false, 0}},
+      // 1,000 frames need 8,000 bytes at least: the file has fewer.
+      {"more than the file holds, the main header agreeing",
+       Avi({List("hdrl", {MainHeader(40000, 1000, 32, 24), Video(1, 25, 1000)}), Movi()}),
+       {false, 0, S::kNone, false, 0}},
+      {"more than the file holds, OpenDML's total there",
+       Avi({List("hdrl", {MainHeader(40000, 10, 32, 24), Video(1, 25, 1000), Odml(30)}), Movi()}),
+       {true, 30, S::kOpenDml, true, 1.2}},
+      {"a length of 0, idx1 there",
+       Avi({List("hdrl", {MainHeader(40000, 7, 32, 24), Video(1, 25, 0)}), Movi(), index}),
+       {true, 40, S::kIndex, true, 1.6}},
+      {"a length of 0, no idx1", Avi({List("hdrl", {MainHeader(40000, 7, 32, 24), Video(1, 25, 0)}), Movi()}),
+       {true, 7, S::kMainHeader, true, 0.28}},
+      // No frames; the audio stream's duration from its 40 chunks in idx1
+      // (a sample size of 0: its length counts chunks of 1 / 8000 s).
+      {"audio only, its length a placeholder",
+       Avi({List("hdrl", {MainHeader(0, 0, 0, 0),
+                          List("strl", {StreamHeader("auds", kZeros, 1, 8000, 0x40000000),
+                                        Wave(0x0001, 1, 8000, 16)})}),
+            Movi(), Index({"00wb"}, 40, 10)}),
+       {false, 0, S::kNone, true, 40 / 8000.0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Read r;
+    ReadFacts(c.movie, r);
+    ASSERT_EQ(avimemo::ST_OK, r.status);
+    const Counted got = CountOf(r.facts);
+    EXPECT_EQ(c.want.frames, got.frames);
+    EXPECT_EQ(c.want.count, got.count);
+    EXPECT_EQ(c.want.source, got.source);
+    ASSERT_EQ(c.want.duration, got.duration);
+    if (c.want.duration) {
+      EXPECT_DOUBLE_EQ(c.want.seconds, got.seconds);
+    }
+  }
+}
+
+// idx1 is counted per stream: frames ("dc", "db") of the video's number,
+// "wb" chunks of each audio stream's, nothing of "pc", "rec " or streams it
+// does not know; an audio stream whose length is unusable takes its samples
+// from the bytes its entries give.
+TEST(MovieFacts, TheIndexIsCountedPerStream) {
+  Bytes audioHeader = StreamHeader("auds", kZeros, 1, 8000, 0xFFFFFFFF);
+  audioHeader[8 + 44] = 2;  // sample size: 2 bytes a sample
+  const Bytes movie =
+      Avi({List("hdrl", {MainHeader(40000, 0, 32, 24), Video(1, 25, 0),
+                         List("strl", {audioHeader, Wave(0x0001, 1, 8000, 16)})}),
+           Movi(), Cat({Index({"00dc", "01wb", "00db", "00pc", "rec ", "02wb", "01dc"}, 5, 800)})});
+  Read r;
+  ReadFacts(movie, r);
+  ASSERT_TRUE(r.facts.hasIndex);
+  EXPECT_EQ(10u, r.facts.videoIndex.chunks);
+  EXPECT_EQ(8000u, r.facts.videoIndex.bytes);
+  ASSERT_EQ(1u, r.facts.audio.size());
+  EXPECT_EQ(5u, r.facts.audio[0].index.chunks);
+  double seconds = 0, bits = 0;
+  ASSERT_TRUE(avimemo::AudioDuration(r.facts, r.facts.audio[0], seconds));
+  EXPECT_DOUBLE_EQ(5 * 800 / 2 / 8000.0, seconds);
+  ASSERT_TRUE(avimemo::VideoBitRate(r.facts, bits));
+  EXPECT_DOUBLE_EQ(8000 * 8 / 0.4, bits);
+}
+
+// A large idx1 costs its bytes, kIndexBlock at a time, and no memory that
+// grows with it; one larger than kIndexCap, or cut short, is not counted.
+TEST(MovieFacts, TheIndexIsReadInBoundedBlocks) {
+  const Bytes hdrl = List("hdrl", {MainHeader(40000, 0, 32, 24), Video(1, 25, 0x40000000)});
+  const Bytes index = Index({"00dc"}, 100000, 0);  // 1.6 MB
+  Read r;
+  ReadFacts(Avi({hdrl, Movi(), index}), r);
+  const Counted got = CountOf(r.facts);
+  EXPECT_EQ(100000u, got.count);
+  EXPECT_EQ(avimemo::FrameSource::kIndex, got.source);
+  for (uint32_t n : r.file.readSizes) EXPECT_LE(n, avimemo::kIndexBlock);
+  EXPECT_LT(r.file.bytesRead, index.size() + 1024);
+
+  // Cut by the end of the file: no count, and no duration.
+  Read cut;
+  ReadFacts(Cut(Avi({hdrl, Movi(), index}), 2000), cut);
+  EXPECT_FALSE(cut.facts.hasIndex);
+  EXPECT_FALSE(CountOf(cut.facts).frames);
+
+  // A sparse movie whose idx1 holds one entry more than kIndexCap allows.
+  const uint64_t size = avimemo::kIndexCap + 16;
+  Bytes head = Cat({Str("RIFF"), LE32(static_cast<uint32_t>(size + 4 + hdrl.size() + 8)), Str("AVI "),
+                    hdrl, Str("idx1"), LE32(static_cast<uint32_t>(size))});
+  TempFile f(head);
+  ASSERT_EQ(0, ::truncate(f.c_str(), static_cast<off_t>(head.size() + size)));
+  FaultFile file;
+  MovieFacts facts;
+  ASSERT_EQ(avimemo::ST_OK, avimemo::ReadMovieFacts(file, f.c_str(), facts));
+  EXPECT_FALSE(facts.hasIndex);
+  EXPECT_LT(file.bytesRead, 1024u);
+}
+
+// The extensible wave format names its codec by a GUID: the standard one
+// built on a format tag gives that tag, any other none.
+TEST(MovieFacts, AnExtensibleFormatGivesItsSubFormatTag) {
+  auto extensible = [](uint16_t cbSize, const Bytes& guid) {
+    Bytes b;
+    PutLE16(b, 0xFFFE);
+    PutLE16(b, 6);
+    PutLE32(b, 48000);
+    PutLE32(b, 48000 * 6 * 3);
+    PutLE16(b, 18);
+    PutLE16(b, 24);
+    PutLE16(b, cbSize);
+    PutLE16(b, 24);      // valid bits
+    PutLE32(b, 0x3F);    // 5.1
+    Append(b, guid);
+    return List("strl", {StreamHeader("auds", kZeros, 1, 48000, 0), Chunk("strf", b)});
+  };
+  const Bytes tail = Raw("\x00\x00\x10\x00\x80\x00\x00\xaa\x00\x38\x9b\x71"sv);
+  const Bytes pcm = Cat({LE32(0x0001), tail}), ac3 = Cat({LE32(0x2000), tail});
+  const Bytes other = Cat({LE32(0x0001), Fill(12, 0x42)});
+  Read r;
+  ReadFacts(Avi({List("hdrl", {MainHeader(0, 0, 0, 0), extensible(22, pcm), extensible(22, ac3),
+                               extensible(22, other), extensible(0, pcm)}), Movi()}), r);
+  ASSERT_EQ(4u, r.facts.audio.size());
+  const uint16_t want[] = {0x0001, 0x2000, 0xFFFE, 0xFFFE};
+  for (size_t k = 0; k < 4; ++k) {
+    SCOPED_TRACE(k);
+    uint16_t tag = 0;
+    ASSERT_TRUE(avimemo::AudioCodec(r.facts.audio[k], tag));
+    EXPECT_EQ(want[k], tag);
+    EXPECT_EQ(0xFFFE, r.facts.audio[k].formatTag);
+    EXPECT_EQ(48000u * 18, r.facts.audio[k].avgBytesPerSec);
+  }
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "avimemo.h"
-#include "chunks/movie_facts.h"
+#include "facts/movie_facts.h"
 #include "gps_position.h"
 
 namespace avimemo_cli {

@@ -12,7 +12,7 @@
 #include "chunks/gps.h"
 #include "chunks/header_list.h"
 #include "chunks/maker_note.h"
-#include "chunks/movie_facts.h"
+#include "facts/movie_facts.h"
 #include "chunks/user_comment.h"
 #include "core/request.h"
 #include "core/walker.h"

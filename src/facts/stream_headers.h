@@ -1,10 +1,11 @@
 // The header list ("hdrl") as the tool reads it for a movie's facts: the
-// main header, each stream list's header and format, OpenDML's extended
-// header, and an INFO list should the writer have put it here.
+// main header, each stream list's header, format and video properties,
+// OpenDML's extended header, and the INFO lists and IDIT chunks should
+// the writer have put them here.
 #pragma once
 
-#include "chunks/chunk_span.h"
-#include "chunks/movie_facts.h"
+#include "facts/chunk_span.h"
+#include "facts/movie_facts.h"
 
 namespace avimemo {
 

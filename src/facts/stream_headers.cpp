@@ -1,9 +1,10 @@
-#include "chunks/stream_headers.h"
+#include "facts/stream_headers.h"
 
 #include <cstring>
 
-#include "chunks/info_tags.h"
 #include "core/byte_order.h"
+#include "facts/info_tags.h"
+#include "facts/wave_format.h"
 
 namespace avimemo {
 
@@ -35,54 +36,75 @@ Status ReadMainHeader(CFile& file, const ChunkHead& head, MovieFacts& out) {
   return ST_OK;
 }
 
-// The stream list's header ("strh": type at 0, handler at 4, scale, rate
-// and length at 20, 24 and 32) and format ("strf"), in either order.
+// The stream list's header ("strh": type at 0, handler at 4, scale, rate,
+// start and length at 20, 24, 28 and 32, sample size at 44), format
+// ("strf") and, for video, properties ("vprp"), in any order.
 struct StreamList {
-  HeadBytes header, format;
-  bool hasHeader = false, hasFormat = false;
+  HeadBytes header, format, properties;
+  bool hasHeader = false, hasFormat = false, hasProperties = false;
 };
 
-void TakeVideo(const StreamList& s, MovieFacts& out) {
+StreamTiming TimingOf(const HeadBytes& h) {
+  StreamTiming t;
+  if (!h.Has(32, 4)) return t;
+  t.has = true;
+  t.scale = ReadLE32(h.b + 20);
+  t.rate = ReadLE32(h.b + 24);
+  t.start = ReadLE32(h.b + 28);
+  t.length = ReadLE32(h.b + 32);
+  if (h.Has(44, 4)) {
+    t.hasSampleSize = true;
+    t.sampleSize = ReadLE32(h.b + 44);
+  }
+  return t;
+}
+
+void TakeVideo(const StreamList& s, uint32_t number, MovieFacts& out) {
   out.hasVideo = true;
+  out.videoStream = number;
   const HeadBytes& h = s.header;
   if (h.Has(4, 4)) std::memcpy(out.handler, h.b + 4, 4);
-  if (h.Has(32, 4)) {
+  const StreamTiming t = TimingOf(h);
+  if (t.has) {
     out.hasVideoTiming = true;
-    out.scale = ReadLE32(h.b + 20);
-    out.rate = ReadLE32(h.b + 24);
-    out.length = ReadLE32(h.b + 32);
+    out.scale = t.scale;
+    out.rate = t.rate;
+    out.length = t.length;
   }
-  // The bitmap info header: width at 4, height at 8, compression at 16.
+  // The bitmap info header: width at 4, height at 8, bits per pixel at 14,
+  // compression at 16.
   const HeadBytes& f = s.format;
   if (s.hasFormat && f.Has(16, 4)) {
     out.hasBitmap = true;
     out.bitmapWidth = static_cast<int32_t>(ReadLE32(f.b + 4));
     out.bitmapHeight = static_cast<int32_t>(ReadLE32(f.b + 8));
+    out.hasBitCount = true;
+    out.bitCount = ReadLE16(f.b + 14);
     std::memcpy(out.compression, f.b + 16, 4);
+  }
+  // The frame's aspect ratio at 20: x in the high half, y in the low; 0 in
+  // either is none.
+  const HeadBytes& p = s.properties;
+  if (s.hasProperties && p.Has(20, 4)) {
+    const uint32_t ratio = ReadLE32(p.b + 20);
+    out.aspectX = static_cast<uint16_t>(ratio >> 16);
+    out.aspectY = static_cast<uint16_t>(ratio & 0xFFFF);
+    out.hasAspect = out.aspectX != 0 && out.aspectY != 0;
   }
 }
 
-void TakeAudio(const StreamList& s, MovieFacts& out) {
+void TakeAudio(const StreamList& s, uint32_t number, MovieFacts& out) {
   if (out.audio.size() >= kMaxAudioStreams) return;
   AudioStreamFacts a;
-  // The wave format: tag at 0, channels at 2, samples per second at 4,
-  // bits per sample at 14 (absent from the oldest, 14-byte form).
-  const HeadBytes& f = s.format;
-  if (s.hasFormat && f.Has(4, 4)) {
-    a.hasFormat = true;
-    a.formatTag = ReadLE16(f.b);
-    a.channels = ReadLE16(f.b + 2);
-    a.sampleRate = ReadLE32(f.b + 4);
-    if (f.Has(14, 2)) {
-      a.hasBitsPerSample = true;
-      a.bitsPerSample = ReadLE16(f.b + 14);
-    }
-  }
+  a.stream = number;
+  a.timing = TimingOf(s.header);
+  if (s.hasFormat) ParseWaveFormat(s.format.b, s.format.n, a);
   out.audio.push_back(a);
 }
 
 Status ReadStreamList(CFile& file, const ChunkHead& list, MovieFacts& out) {
   StreamList s;
+  const uint32_t number = out.streamLists++;
   const Status st = ForEachSubChunk(file, list, [&](const ChunkHead& head, bool&) {
     if (TagIs(head.tag, "strh") && !s.hasHeader) {
       s.hasHeader = true;
@@ -92,14 +114,18 @@ Status ReadStreamList(CFile& file, const ChunkHead& list, MovieFacts& out) {
       s.hasFormat = true;
       return ReadHead(file, head, s.format);
     }
+    if (TagIs(head.tag, "vprp") && !s.hasProperties) {
+      s.hasProperties = true;
+      return ReadHead(file, head, s.properties);
+    }
     return ST_OK;
   });
   if (st != ST_OK) return st;
   // A list without a stream header, or one too short to say its type, is
   // no stream anyone can name.
   if (!s.hasHeader || !s.header.Has(0, 4)) return ST_OK;
-  if (TagIs(s.header.b, "vids") && !out.hasVideo) TakeVideo(s, out);
-  if (TagIs(s.header.b, "auds")) TakeAudio(s, out);
+  if (TagIs(s.header.b, "vids") && !out.hasVideo) TakeVideo(s, number, out);
+  if (TagIs(s.header.b, "auds")) TakeAudio(s, number, out);
   return ST_OK;
 }
 
@@ -124,12 +150,13 @@ Status ReadStreamHeaders(CFile& file, const ChunkHead& hdrl, MovieFacts& out) {
   out.hasHeaderList = true;
   return ForEachSubChunk(file, hdrl, [&](const ChunkHead& head, bool&) {
     if (TagIs(head.tag, "avih") && !out.hasMainHeader) return ReadMainHeader(file, head, out);
+    if (TagIs(head.tag, "IDIT")) return ReadDateChunk(file, head, Place::kHeaderList, out);
     uint8_t type[4];
     const Status st = ListType(file, head, type);
     if (st != ST_OK) return st;
     if (TagIs(type, "strl")) return ReadStreamList(file, head, out);
     if (TagIs(type, "odml")) return ReadOdmlList(file, head, out);
-    if (TagIs(type, "INFO") && !out.hasInfo) return ReadInfoTags(file, head, out);
+    if (TagIs(type, "INFO")) return ReadInfoTags(file, head, Place::kHeaderList, out);
     return ST_OK;
   });
 }

@@ -1,4 +1,4 @@
-#include "chunks/chunk_span.h"
+#include "facts/chunk_span.h"
 
 #include "core/byte_order.h"
 

@@ -1,6 +1,6 @@
 # Tests of what hosts use, run from the native build: the public header in
-# every language mode, the README's C# declarations under Mono, the Python
-# example under names of every kind.  (The DLLs themselves: WineTests.cmake;
+# every language mode, the C# declarations of docs/windows.md under Mono, the
+# Python example under names of every kind and against the tool's readings.  (The DLLs themselves: WineTests.cmake;
 # the release packages: PackageTests.cmake.)
 
 if(WIN32 OR NOT AVIMEMO_BUILD_TESTS)
@@ -17,10 +17,16 @@ add_test(NAME example_wide_names
   COMMAND ${Python3_EXECUTABLE} ${_host_src}/example_names.py --source ${PROJECT_SOURCE_DIR}
           --library $<TARGET_FILE:avimemo>)
 if(TARGET avimemo_cli)
-  add_test(NAME csharp_readme
-    COMMAND ${Python3_EXECUTABLE} ${_host_src}/csharp_readme.py --source ${PROJECT_SOURCE_DIR}
+  add_test(NAME csharp_docs
+    COMMAND ${Python3_EXECUTABLE} ${_host_src}/csharp_docs.py --source ${PROJECT_SOURCE_DIR}
             --library $<TARGET_FILE:avimemo> --tool $<TARGET_FILE:avimemo_cli>)
-  set_tests_properties(csharp_readme PROPERTIES TIMEOUT 600)
+  set_tests_properties(csharp_docs PROPERTIES TIMEOUT 600)
+  # The Python example against the tool's reading of the same movies.
+  add_test(NAME example_readings
+    COMMAND ${Python3_EXECUTABLE} ${_host_src}/example_readings.py --source ${PROJECT_SOURCE_DIR}
+            --library $<TARGET_FILE:avimemo> --tool $<TARGET_FILE:avimemo_cli>
+            --dump-fixtures $<TARGET_FILE:dump_fixtures>)
+  set_tests_properties(example_readings PROPERTIES TIMEOUT 300 LABELS "cli;host")
 endif()
 set_tests_properties(header_matrix example_wide_names PROPERTIES TIMEOUT 300)
 # Python and Mono load the library into a process that is not instrumented:
@@ -28,5 +34,5 @@ set_tests_properties(header_matrix example_wide_names PROPERTIES TIMEOUT 300)
 # sanitizer runtime first (scripts/sanitize.sh).
 set_tests_properties(example_wide_names PROPERTIES LABELS "cli;host")
 if(TARGET avimemo_cli)
-  set_tests_properties(csharp_readme PROPERTIES LABELS "cli;host")
+  set_tests_properties(csharp_docs PROPERTIES LABELS "cli;host")
 endif()

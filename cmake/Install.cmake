@@ -1,32 +1,43 @@
-# What `cmake --install` puts where, and so what the release packages hold
-# (scripts/package.sh):
+# What `cmake --install` puts where, as a distribution lays a library out
+# (GNUInstallDirs; CMAKE_INSTALL_LIBDIR and the others may be set), and so
+# what the release packages hold (scripts/package.sh):
 #   include/avimemo.h
 #   lib/    libavimemo.so with its SONAME links, or on Windows the import
 #           libraries libavimemo.dll.a and avimemo.lib and avimemo.def;
 #           lib/pkgconfig/avimemo.pc, lib/cmake/avimemo/ (find_package)
 #   bin/    avimemo (the tool); on Windows avimemo.dll, stripped, with its
 #           debug information in avimemo.dll.debug beside it
-#   README.md, LICENSE
+#   share/doc/avimemo/   README.md, LICENSE and the manuals of docs/
+include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
 install(TARGETS avimemo EXPORT avimemoTargets
-  RUNTIME DESTINATION bin
-  LIBRARY DESTINATION lib
-  ARCHIVE DESTINATION lib)
-install(FILES ${PROJECT_SOURCE_DIR}/src/api/avimemo.h DESTINATION include)
+  RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
+  LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
+  ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
+  INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+install(FILES ${PROJECT_SOURCE_DIR}/src/api/avimemo.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
 if(TARGET avimemo_cli)
-  install(TARGETS avimemo_cli RUNTIME DESTINATION bin)
+  install(TARGETS avimemo_cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 endif()
-install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION .)
+install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE
+        DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# The README's links into docs/ stay right beside it.
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 if(WIN32)
   install(FILES ${AVIMEMO_MSVC_IMPORT_LIB} ${PROJECT_SOURCE_DIR}/src/api/avimemo.def
-          DESTINATION lib)
+          DESTINATION ${CMAKE_INSTALL_LIBDIR})
   # The shipped DLL carries no debug information; a debugger finds it in
   # avimemo.dll.debug through the DLL's debug link.
   find_program(AVIMEMO_OBJCOPY NAMES ${CMAKE_OBJCOPY} REQUIRED)
+  if(IS_ABSOLUTE "${CMAKE_INSTALL_BINDIR}")
+    set(_dll "${CMAKE_INSTALL_BINDIR}/avimemo.dll")
+  else()
+    set(_dll "\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/avimemo.dll")
+  endif()
   install(CODE "
-    set(dll \"\${CMAKE_INSTALL_PREFIX}/bin/avimemo.dll\")
+    set(dll \"${_dll}\")
     execute_process(COMMAND \"${AVIMEMO_OBJCOPY}\" --only-keep-debug \"\${dll}\" \"\${dll}.debug\"
                     COMMAND_ERROR_IS_FATAL ANY)
     execute_process(COMMAND \"${AVIMEMO_OBJCOPY}\" --strip-debug --strip-unneeded
@@ -34,14 +45,33 @@ if(WIN32)
                     COMMAND_ERROR_IS_FATAL ANY)")
 endif()
 
+# The pkg-config file finds the prefix from where it lies (${pcfiledir}), so
+# that a package can be unpacked anywhere; directories given as absolute
+# paths are written as they are.
+set(_pc_dir ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+if(IS_ABSOLUTE "${_pc_dir}")
+  set(AVIMEMO_PC_PREFIX "${CMAKE_INSTALL_PREFIX}")
+else()
+  file(RELATIVE_PATH _up "/prefix/${_pc_dir}" "/prefix")
+  string(REGEX REPLACE "/$" "" _up "${_up}")
+  set(AVIMEMO_PC_PREFIX "\${pcfiledir}/${_up}")
+endif()
+foreach(_kind INCLUDEDIR LIBDIR)
+  if(IS_ABSOLUTE "${CMAKE_INSTALL_${_kind}}")
+    set(AVIMEMO_PC_${_kind} "${CMAKE_INSTALL_${_kind}}")
+  else()
+    set(AVIMEMO_PC_${_kind} "\${prefix}/${CMAKE_INSTALL_${_kind}}")
+  endif()
+endforeach()
 configure_file(${CMAKE_CURRENT_LIST_DIR}/avimemo.pc.in ${CMAKE_CURRENT_BINARY_DIR}/avimemo.pc @ONLY)
-install(FILES ${CMAKE_CURRENT_BINARY_DIR}/avimemo.pc DESTINATION lib/pkgconfig)
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/avimemo.pc DESTINATION ${_pc_dir})
 
-install(EXPORT avimemoTargets NAMESPACE avimemo:: DESTINATION lib/cmake/avimemo)
+set(_cmake_dir ${CMAKE_INSTALL_LIBDIR}/cmake/avimemo)
+install(EXPORT avimemoTargets NAMESPACE avimemo:: DESTINATION ${_cmake_dir})
 configure_file(${CMAKE_CURRENT_LIST_DIR}/avimemoConfig.cmake.in
                ${CMAKE_CURRENT_BINARY_DIR}/avimemoConfig.cmake COPYONLY)
 write_basic_package_version_file(${CMAKE_CURRENT_BINARY_DIR}/avimemoConfigVersion.cmake
   VERSION ${PROJECT_VERSION} COMPATIBILITY SameMajorVersion)
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/avimemoConfig.cmake
               ${CMAKE_CURRENT_BINARY_DIR}/avimemoConfigVersion.cmake
-        DESTINATION lib/cmake/avimemo)
+        DESTINATION ${_cmake_dir})

@@ -35,7 +35,18 @@ class ShootingInfo(ctypes.Structure):
 assert ctypes.sizeof(ShootingInfo) == 80
 
 CHAR_CODES = {0: "other", 1: "ASCII", 2: "JIS", 3: "UNICODE", 4: "S-JIS", 5: "8859-1"}
-TEXT_ENCODINGS = {1: "ascii", 2: "iso2022_jp", 3: "utf-16-be", 4: "cp932", 5: "latin-1"}
+# Python's codecs for the character codes.  JIS is ISO-2022-JP with the
+# half-width katakana (ESC ( I); S-JIS is Shift_JIS as code page 932 extends
+# it; UNICODE is UCS-2, read below by its byte-order mark.  "other" and
+# unknown codes are read as ASCII.
+TEXT_ENCODINGS = {1: "ascii", 2: "iso2022_jp_ext", 4: "cp932", 5: "latin-1"}
+
+# What the record holds where the movie has no date: GetAVIMemoFileInfo
+# decodes the fixed positions of "YYYY:MM:DD HH:MM:SS" unchecked, and the
+# positions of a missing text hold NULs, which decode to 12208 for the year
+# and 240 for each field (avimemo.h).  A text without seconds has 240 there.
+NO_YEAR = 12208
+NO_FIELD = 240
 
 
 def load_library():
@@ -69,6 +80,56 @@ def declare(lib):
         comment.restype = ctypes.c_int32
 
 
+def date_text(info):
+    """'2011-05-14 09:30:00', as far as the text goes; 'no date' without one;
+    'not a date' when its positions hold no digits (a date in another form)."""
+    if info.year == NO_YEAR:
+        return "no date"
+    text = "%04d" % info.year
+    fields = (("-", info.month), ("-", info.day), (" ", info.hour), (":", info.minute),
+              (":", info.second))
+    for separator, value in fields:
+        if value == NO_FIELD:
+            break
+        text += "%s%02d" % (separator, value)
+    if info.year > 9999 or any(value > 99 and value != NO_FIELD for _, value in fields):
+        return "not a date"
+    return text
+
+
+def artist_text(raw):
+    """The artist has no character code: UTF-8 when its bytes are UTF-8, else
+    ISO 8859-1, as the tool reads it.  The record keeps its first 14 bytes,
+    which may end inside a character: that character is dropped."""
+    raw = raw.split(b"\0", 1)[0]
+    try:
+        return raw.decode("utf-8")
+    except UnicodeDecodeError as e:
+        if e.reason == "unexpected end of data":
+            try:
+                return raw[:e.start].decode("utf-8")
+            except UnicodeDecodeError:
+                pass
+    return raw.decode("latin-1")
+
+
+def comment_text(code, raw):
+    """The comment decoded by its character code; NULs at its end are the
+    zero fill.  Bytes that do not decode become U+FFFD."""
+    if code == 3:
+        # UCS-2: a byte-order mark tells the order, else big-endian as every
+        # number of the camera's area; the fill is whole zero units.
+        if raw[:2] in (b"\xff\xfe", b"\xfe\xff"):
+            encoding = "utf-16-le" if raw[:2] == b"\xff\xfe" else "utf-16-be"
+            raw = raw[2:]
+        else:
+            encoding = "utf-16-be"
+        while len(raw) >= 2 and raw[-2:] == b"\0\0":
+            raw = raw[:-2]
+        return raw.decode(encoding, "replace")
+    return raw.rstrip(b"\0").decode(TEXT_ENCODINGS.get(code, "ascii"), "replace")
+
+
 def position(ref, r):
     """'N 35/1 39/1 3120/100 = 35.658667', or None without a position."""
     if not any(r) and not ref:
@@ -98,9 +159,10 @@ def main(argv):
     if status != 0:
         print("shooting_info: %s: status %d" % (argv[1], status), file=sys.stderr)
         return 1
-    print("date:      %04d-%02d-%02d %02d:%02d:%02d"
-          % (info.year, info.month, info.day, info.hour, info.minute, info.second))
-    print("artist:    %s" % info.artist.decode("latin-1"))
+    print("date:      %s" % date_text(info))
+    artist = artist_text(bytes(info.artist))
+    if artist:
+        print("artist:    %s" % artist)
     for name, ref, values in (("latitude: ", info.latitudeRef, info.latitude),
                               ("longitude:", info.longitudeRef, info.longitude)):
         text = position(ref, list(values))
@@ -113,9 +175,8 @@ def main(argv):
     text = ctypes.create_string_buffer(256)
     read_comment(path, ctypes.byref(code), text)
     if code.value != -1:
-        encoding = TEXT_ENCODINGS.get(code.value, "ascii")
-        raw = text.raw.rstrip(b"\0")
-        print("comment:   %s (%s)" % (raw.decode(encoding, "replace"), CHAR_CODES[code.value]))
+        print("comment:   %s (%s)" % (comment_text(code.value, text.raw),
+                                      CHAR_CODES.get(code.value, "other")))
     return 0
 
 

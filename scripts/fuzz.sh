@@ -8,7 +8,8 @@
 #   bash scripts/fuzz.sh [SECONDS]      default 120 per target
 #
 # Environment: FUZZ_BUILD (build-fuzz), FUZZ_WORK (fuzz-work/ci: corpora and
-# crash inputs), FUZZ_PARALLEL=1 to run the targets at the same time.
+# crash inputs), FUZZ_PARALLEL=1 to run the targets at the same time,
+# AVIMEMO_WERROR (ON: a warning fails the build).
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -20,6 +21,7 @@ targets=(exports string_info decoders)
 
 mkdir -p "$build" "$work"
 cmake -S fuzz -B "$build" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+  -DAVIMEMO_WERROR="${AVIMEMO_WERROR:-ON}" \
   >"$build/configure.log" 2>&1 || { cat "$build/configure.log"; exit 1; }
 cmake --build "$build" -j"$(nproc)"
 

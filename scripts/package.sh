@@ -6,8 +6,8 @@
 #                                        libavimemo.so with its SONAME links,
 #                                        pkg-config and CMake package files,
 #                                        the tool
-# Each holds avimemo.h, README.md and LICENSE; see cmake/Install.cmake for
-# the layout.  The trees are configured and built first
+# Each holds avimemo.h, and README.md, LICENSE and docs/ under
+# share/doc/avimemo/; see cmake/Install.cmake for the layout.  The trees are configured and built first
 # (scripts/build_trees.sh), unless --no-build is given (then they must be
 # built already).
 #

@@ -7,7 +7,8 @@
 #   bash scripts/sanitize.sh [CTEST ARGS...]
 #
 # Environment: ASAN_BUILD (build-asan), CC/CXX (default gcc/g++; clang and
-# clang++ build and run the same suite).
+# clang++ build and run the same suite), AVIMEMO_WERROR (ON: a warning fails
+# the build).
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -16,6 +17,7 @@ build=${ASAN_BUILD:-build-asan}
 
 mkdir -p "$build"
 cmake -S . -B "$build" -DAVIMEMO_SANITIZE=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DAVIMEMO_BUILD_TESTS=ON -DAVIMEMO_BUILD_TOOLS=ON -DAVIMEMO_WERROR="${AVIMEMO_WERROR:-ON}" \
   -DCMAKE_C_COMPILER="${CC:-gcc}" -DCMAKE_CXX_COMPILER="${CXX:-g++}" \
   >"$build/configure.log" 2>&1 || { cat "$build/configure.log"; exit 1; }
 cmake --build "$build" -j"$(nproc)"

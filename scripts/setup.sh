@@ -2,17 +2,25 @@
 # Installs what building and testing avimemo needs on Debian 12 (bookworm).
 # Idempotent: packages already installed are left alone, and when nothing is
 # missing the script touches neither the network nor the package lists.
-# Also makes build-venv/, the virtual environment of examples/dask_catalogue.py
-# and its test: Debian's Python with Debian's Dask (--system-site-packages),
-# whatever python3 comes first on PATH.
+# With the test packages it also makes build-venv/, the virtual environment
+# of examples/dask_catalogue.py and its test: Debian's Python with Debian's
+# Dask (--system-site-packages), whatever python3 comes first on PATH.
 #
-#   bash scripts/setup.sh               # build and test dependencies
+#   bash scripts/setup.sh               # the tool's and the tests' packages
+#   bash scripts/setup.sh --tool        # only what building and running the
+#                                       # library and the tool needs (run.sh)
 #   bash scripts/setup.sh --with-peers  # also the tools the benchmarks compare
 #                                       # against (not needed by the tests)
 set -euo pipefail
 
-packages=(
-  build-essential cmake g++ clang
+# Building and running the library and the avimemo tool (scripts/run.sh).
+tool_packages=(
+  build-essential cmake
+)
+# The rest of the suite (scripts/test.sh): the Windows cross builds and Wine,
+# the sanitizers and fuzzing, GoogleTest, the hosts' and packages' tests.
+test_packages=(
+  clang
   libclang-rt-14-dev           # libFuzzer and the sanitizer runtimes for clang
   libgtest-dev libgmock-dev libbenchmark-dev
   g++-mingw-w64-i686 binutils-mingw-w64-i686       # the 32-bit Windows DLL
@@ -20,7 +28,7 @@ packages=(
   wine wine32:i386 wine64      # runs the Windows test hosts, 32- and 64-bit
   llvm lld                     # llvm-dlltool and lld-link: the MSVC-format
                                # import libraries and the callers that test them
-  mono-mcs mono-runtime        # compiles and runs the README's C# declarations
+  mono-mcs mono-runtime        # compiles and runs the C# declarations of docs/windows.md
   zip unzip pkg-config         # the release packages and their consumer tests
   ffmpeg                       # writes real AVI movies for tests and samples
   tmux                         # a terminal of a set width for the progress line's test
@@ -29,15 +37,20 @@ packages=(
 )
 peer_packages=(mediainfo hyperfine libimage-exiftool-perl)
 
-usage() { sed -n '2,8s/^# \{0,1\}//p' "$0"; }
+usage() { sed -n '2,13s/^# \{0,1\}//p' "$0"; }
 
+with_tests=1 with_peers=0
 for arg in "$@"; do
   case "$arg" in
-    --with-peers) packages+=("${peer_packages[@]}") ;;
+    --tool) with_tests=0 ;;
+    --with-peers) with_peers=1 ;;
     -h|--help) usage; exit 0 ;;
     *) echo "setup.sh: unknown option '$arg'" >&2; usage >&2; exit 2 ;;
   esac
 done
+packages=("${tool_packages[@]}")
+((with_tests)) && packages+=("${test_packages[@]}")
+((with_peers)) && packages+=("${peer_packages[@]}")
 
 # "ii" is the only state of an installed package: dpkg -s also succeeds for a
 # package that was removed but left its configuration files behind.
@@ -47,12 +60,16 @@ is_installed() {
   [[ $status == ii* ]]
 }
 
-needs_i386() { ! dpkg --print-foreign-architectures | grep -qx i386; }
+# Only a package of the i386 architecture (wine32) needs it enabled.
+needs_i386() {
+  [[ " ${packages[*]} " == *":i386 "* ]] && ! dpkg --print-foreign-architectures | grep -qx i386
+}
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 venv=$root/build-venv
 # Made once; made again when it no longer runs or no longer sees Dask.
 make_venv() {
+  ((with_tests)) || return 0
   if "$venv/bin/python" -c 'import dask.bag, distributed' >/dev/null 2>&1; then
     return
   fi

@@ -12,6 +12,7 @@ releases it.
 """
 import csv
 import io
+import itertools
 import json
 import os
 import re
@@ -78,11 +79,15 @@ class WriteErrors(Batch):
                                           "No space left on device\n")
 
     def test_a_reader_that_goes_away_ends_the_batch_quietly(self):
-        self.movies("d", 300)
-        for ignored in (False, True):
-            with self.subTest(sigpipe_ignored=ignored):
+        # Killed by SIGPIPE (141 in a shell) in every format, as the manual's
+        # table of exit statuses says; 1 where SIGPIPE is ignored.  Enough
+        # movies that each format's output is well past what a pipe holds.
+        self.movies("d", 1000)
+        for fmt, ignored in itertools.product(([], ["--json"], ["--jsonl"], ["--csv"],
+                                               ["--geojson"], ["--gpx"]), (False, True)):
+            with self.subTest(fmt=fmt, sigpipe_ignored=ignored):
                 p = subprocess.Popen(
-                    [base.TOOL, "--json", os.path.join(self.dir, "d")], stdout=subprocess.PIPE,
+                    [base.TOOL, *fmt, os.path.join(self.dir, "d")], stdout=subprocess.PIPE,
                     stderr=subprocess.PIPE,
                     preexec_fn=(lambda: signal.signal(signal.SIGPIPE, signal.SIG_IGN))
                     if ignored else None)

@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """The CSV read back by Python's csv module holds what the JSON holds: the
 texts as they are, the barcode fields one cell each, the character codes,
-the warning and the error.  And the README's examples of the three formats
-are what the tool prints.
+the warning and the error.  And the examples of the three formats in the
+tool's manual (docs/tool.md) and in the README are what the tool prints.
 
     test_csv.py --tool build/tools/cli/avimemo --library build/libavimemo.so
                 --dump-fixtures build/tests/dump_fixtures --source .
@@ -128,18 +128,24 @@ class CsvAgainstJson(base.TempDirTest):
         self.assertNotIn("Field1", text.splitlines()[0])
 
 
-class ReadmeExamples(unittest.TestCase):
-    def test_each_format_as_the_readme_shows_it(self):
-        with open(os.path.join(base.SOURCE, "README.md"), encoding="utf-8") as f:
-            readme = f.read()
+class DocumentedExamples(unittest.TestCase):
+    def test_each_format_as_the_manual_and_the_readme_show_it(self):
+        pages = {}
+        for page in ("docs/tool.md", "README.md"):
+            with open(os.path.join(base.SOURCE, page), encoding="utf-8") as f:
+                pages[page] = f.read()
         for args in ([], ["--json"], ["--csv"]):
             command = " ".join(["avimemo", *args, "samples/sample.avi"])
-            with self.subTest(command):
-                shown = re.search(r"`%s`:\n\n```[a-z]*\n(.*?)```\n" % re.escape(command), readme,
-                                  re.S)
-                self.assertIsNotNone(shown, "no example of %s" % command)
-                code, out, _ = base.run(*args, "samples/sample.avi", cwd=base.SOURCE)
-                self.assertEqual((code, out), (0, shown.group(1)))
+            code, out, _ = base.run(*args, "samples/sample.avi", cwd=base.SOURCE)
+            for page, text in pages.items():
+                shown = re.findall(r"`%s`:\n\n```[a-z]*\n(.*?)```\n" % re.escape(command), text,
+                                   re.S)
+                # The manual shows every format; the README those it picks.
+                if page == "docs/tool.md":
+                    self.assertTrue(shown, "no example of %s in %s" % (command, page))
+                for block in shown:
+                    with self.subTest(page=page, command=command):
+                        self.assertEqual((code, out), (0, block))
 
 
 if __name__ == "__main__":

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """The tool on damaged movies: every value read before the damage, with a
 warning saying what is wrong; an error only where nothing could be read.
-Also the reasons of the README's table, and a memo declaring more items
+Also the reasons of the tool's manual (docs/tool.md), and a memo declaring more items
 than its file holds.
 
     test_damaged.py --tool build/tools/cli/avimemo --library build/libavimemo.so
@@ -31,16 +31,16 @@ def cut(data, percent):
     return data[:len(data) * percent // 100]
 
 
-def readme_table_rows():
-    """The first cells of the README's tables that hold one `text` each."""
-    with open(os.path.join(base.SOURCE, "README.md"), encoding="utf-8") as f:
+def manual_table_rows():
+    """The first cells of the manual's tables that hold one `text` each."""
+    with open(os.path.join(base.SOURCE, "docs", "tool.md"), encoding="utf-8") as f:
         return re.findall(r"^\| `([^`]+)` \|", f.read(), re.M)
 
 
 def listed_warning(warning):
-    """Whether the README's table of warnings has a row for warning, its
+    """Whether the manual's table of warnings has a row for warning, its
     numbers standing for the row's N, M, E and P."""
-    for row in readme_table_rows():
+    for row in manual_table_rows():
         pattern = re.sub(r"\b[NMEP]\b", r"\\d+", re.escape(row))
         if re.fullmatch(pattern, warning):
             return True
@@ -134,7 +134,7 @@ class CutAndResized(base.TempDirTest):
                                  (warning, "", "Ada 7", "A-113"))
                 self.assertEqual(report.splitlines()[0], "Warning               : " + warning)
                 self.assertRegex(report, r"\n  Field 3\s+: A-113\n")
-                self.assertTrue(listed_warning(warning), "the README's table lacks it")
+                self.assertTrue(listed_warning(warning), "the manual's table lacks it")
 
     def test_opendml_parts_after_the_first(self):
         odml = base.MOVIES["opendml"]
@@ -219,7 +219,7 @@ class CutWhereTheMetadataIs(base.TempDirTest):
 
 class NothingCouldBeRead(base.TempDirTest):
     """Errors: the file cannot be opened, is no RIFF "AVI " file, or ends
-    inside its first 12 bytes.  Each reason is in the README's table."""
+    inside its first 12 bytes.  Each reason is in the manual's table."""
 
     @classmethod
     def setUpClass(cls):
@@ -227,7 +227,7 @@ class NothingCouldBeRead(base.TempDirTest):
 
     @staticmethod
     def listed_reasons():
-        return set(readme_table_rows())
+        return set(manual_table_rows())
 
     def assert_error(self, path, reason, *args, **kwargs):
         p = subprocess.run([base.TOOL, "--json", *args, path], stdout=subprocess.PIPE,
@@ -236,7 +236,7 @@ class NothingCouldBeRead(base.TempDirTest):
         self.assertEqual(p.returncode, 1)
         self.assertEqual(objs, [{"SourceFile": path, "Error": reason}])
         self.assertIn("%s: %s\n" % (path, reason), p.stderr.decode())
-        self.assertIn(reason, self.listed, "the README's table of reasons lacks it")
+        self.assertIn(reason, self.listed, "the manual's table of reasons lacks it")
 
     def test_files_that_are_no_movie(self):
         cases = [

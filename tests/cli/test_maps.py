@@ -162,22 +162,28 @@ class MapsAgainstJson(base.TempDirTest):
                 self.assertIn("cannot be combined with another output format", err)
 
 
-class ReadmeExamples(unittest.TestCase):
-    def test_each_map_format_as_the_readme_shows_it(self):
-        with open(os.path.join(base.SOURCE, "README.md"), encoding="utf-8") as f:
-            readme = f.read()
+class DocumentedExamples(unittest.TestCase):
+    def test_each_map_format_as_the_manual_and_the_readme_show_it(self):
+        pages = {}
+        for page in ("docs/tool.md", "README.md"):
+            with open(os.path.join(base.SOURCE, page), encoding="utf-8") as f:
+                pages[page] = f.read()
         _, version, _ = base.run("--version")
         for option in ("--geojson", "--gpx"):
             command = "avimemo %s samples/sample.avi" % option
-            with self.subTest(command):
+            code, out, _ = base.run(option, "samples/sample.avi", cwd=base.SOURCE)
+            # The examples stay right from one version to the next.
+            out = out.replace('creator="%s"' % version.strip(), 'creator="avimemo VERSION"')
+            for page, text in pages.items():
                 # The command, a remark in brackets perhaps, then the block.
                 pattern = r"`%s`(?:\s\([^)]*\))?:\n\n```[a-z]*\n(.*?)```\n" % re.escape(command)
-                shown = re.search(pattern, readme, re.S)
-                self.assertIsNotNone(shown, "no example of %s" % command)
-                code, out, _ = base.run(option, "samples/sample.avi", cwd=base.SOURCE)
-                # The README's example stays right from one version to the next.
-                out = out.replace('creator="%s"' % version.strip(), 'creator="avimemo VERSION"')
-                self.assertEqual((code, out), (0, shown.group(1)))
+                shown = re.findall(pattern, text, re.S)
+                # The manual shows both; the README what it picks.
+                if page == "docs/tool.md":
+                    self.assertTrue(shown, "no example of %s in %s" % (command, page))
+                for block in shown:
+                    with self.subTest(page=page, command=command):
+                        self.assertEqual((code, out), (0, block))
 
 
 if __name__ == "__main__":

@@ -30,12 +30,6 @@ static ShootingInfo g_info, g_infoW;
 static char g_text[AVIMEMO_COMMENT_CAP], g_block[1024], g_string[256];
 static uint32_t g_offsets[64];
 
-static unsigned length_of(const char *s) {
-    unsigned n = 0;
-    while (s[n] != '\0') n++;
-    return n;
-}
-
 static int same(const void *a, const void *b, unsigned n) {
     const unsigned char *x = (const unsigned char *)a, *y = (const unsigned char *)b;
     unsigned i;
@@ -46,8 +40,9 @@ static int same(const void *a, const void *b, unsigned n) {
 
 static void say(const char *s) {
 #if defined(_WIN32)
-    unsigned long written;
-    WriteFile(GetStdHandle((unsigned long)-11), s, length_of(s), &written, 0);
+    unsigned long written, n = 0;
+    while (s[n] != '\0') n++;
+    WriteFile(GetStdHandle((unsigned long)-11), s, n, &written, 0);
 #else
     fputs(s, stdout);
 #endif

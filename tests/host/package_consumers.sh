@@ -39,11 +39,25 @@ name=$(basename "$package")
 name=${name%.tar.gz}
 name=${name%.zip}
 pkg=$work/$name
+# The documents lie where a distribution puts them, the prefix's root holds
+# nothing but the usual directories.
+docs="share/doc/avimemo/README.md share/doc/avimemo/LICENSE share/doc/avimemo/docs/tool.md"
+check_root() {
+  local extra
+  extra=$(cd "$pkg" && ls -A | grep -vxE 'bin|include|lib|share' || true)
+  [[ -z $extra ]] && ok "the package's root holds bin/, include/, lib/ and share/ only" ||
+    fail "the package's root also holds: $extra"
+}
 
 case "$kind" in
   linux)
     tar -C "$work" -xzf "$package"
     [[ -d $pkg ]] || die "$package does not unpack to $name/"
+    check_root
+    for f in bin/avimemo include/avimemo.h lib/pkgconfig/avimemo.pc \
+             lib/cmake/avimemo/avimemoConfig.cmake $docs; do
+      [[ -f $pkg/$f ]] || fail "the package has no $f"
+    done
     real=$(cd "$pkg/lib" && ls libavimemo.so.*.*.*)
     soname=$(readelf -d "$pkg/lib/$real" | sed -n 's/.*(SONAME).*\[\(.*\)\]/\1/p')
     if [[ $soname == libavimemo.so.[0-9]* && -L $pkg/lib/$soname && -L $pkg/lib/libavimemo.so ]]; then
@@ -67,7 +81,7 @@ case "$kind" in
     flags=$(PKG_CONFIG_PATH=$pkg/lib/pkgconfig pkg-config --cflags --libs avimemo) ||
       fail "pkg-config knows avimemo"
     # shellcheck disable=SC2086  # the flags are words
-    if cc -o "$work/consumer-pc" "$here/consumer.c" $flags -Wl,-rpath,"$pkg/lib" \
+    if cc -Wall -Wextra -Werror -o "$work/consumer-pc" "$here/consumer.c" $flags -Wl,-rpath,"$pkg/lib" \
          >"$work/pc.log" 2>&1; then
       ok "cc builds with pkg-config's flags ($flags)"
       run_consumer "the pkg-config consumer runs" "$work/consumer-pc" "$sample"
@@ -81,6 +95,7 @@ case "$kind" in
     [[ -n $prefix ]] || die "a Windows package needs WINE_PREFIX"
     (cd "$work" && unzip -q "$package")
     [[ -d $pkg ]] || die "$package does not unpack to $name/"
+    check_root
     if [[ $kind == win32 ]]; then
       triple=i686-w64-mingw32 target=i686-pc-windows-msvc machine=i386
       kernel32="GetStdHandle@4 WriteFile@20 ExitProcess@4 GetModuleFileNameA@12"
@@ -91,7 +106,7 @@ case "$kind" in
       safeseh= winearch=win64
     fi
     for f in bin/avimemo.dll bin/avimemo.dll.debug bin/avimemo.exe include/avimemo.h \
-             lib/avimemo.lib lib/libavimemo.dll.a lib/avimemo.def README.md LICENSE; do
+             lib/avimemo.lib lib/libavimemo.dll.a lib/avimemo.def $docs; do
       [[ -f $pkg/$f ]] || fail "the package has no $f"
     done
     if "$triple-objdump" -h "$pkg/bin/avimemo.dll" | grep -q '\.debug_info'; then

@@ -178,6 +178,13 @@ void AddTextMovies(const Add& add) {
     add(c.name, Movie(parts));
   }
 
+  // Artists in UTF-8 ("Zo\u00eb, \u6e2f\u306e\u591c\u660e\u3051", whose 14th
+  // byte, where the record of GetAVIMemoFileInfo cuts it, falls inside a
+  // character) and in ISO 8859-1 ("M\u00fcller Stra\u00dfe").
+  add("artist_utf8", Movie(Parts().Artist(
+      "Zo\xc3\xab, \xe6\xb8\xaf\xe3\x81\xae\xe5\xa4\x9c\xe6\x98\x8e\xe3\x81\x91\0"s)));
+  add("artist_latin1", Movie(Parts().Artist("M\xfcller Stra\xdf" "e\0"s)));
+
   // Exact comment bytes: trailing NULs and 0xFF bytes are the comment's own;
   // of two "ucmt" sub-chunks the first is the comment.
   add("comment_bytes_nuls", Comments({"ab\0\0"s}));

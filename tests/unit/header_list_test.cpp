@@ -32,10 +32,6 @@ namespace {
 
 enum class Which { Hdrl, Info };
 
-constexpr uint8_t kUntouched = avimemo_test::ReaderCall::kUntouched;
-constexpr uint32_t kRiffStart = avimemo_test::ReaderCall::kRiffStart;
-
-
 // One call of a list reader with a one-entry request list whose target is a
 // 256-byte buffer filled with kUntouched.
 class ListCall : public avimemo_test::ReaderCall {

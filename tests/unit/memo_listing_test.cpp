@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "listing_reference.h"
@@ -237,8 +238,9 @@ TEST(MemoListing, AgreesWithOneWalkPerItemOnEveryDamagedMovie) {
       }
     }
     // Cuts inside the memo sub-chunk and just after it.
-    const size_t memo = std::search(movie.bytes.begin(), movie.bytes.end(), "cmem", "cmem" + 4) -
-                        movie.bytes.begin();
+    const std::string_view cmem = "cmem";
+    const size_t memo = std::search(movie.bytes.begin(), movie.bytes.end(), cmem.begin(),
+                                    cmem.end()) - movie.bytes.begin();
     if (memo + 8 > movie.bytes.size()) continue;
     const size_t end = std::min(movie.bytes.size(), memo + 8 + avimemo::ReadLE32(&movie.bytes[memo + 4]) + 16);
     for (size_t cut = memo; cut < end; ++cut) {

@@ -48,8 +48,6 @@ GpsRecord& Record() {
   static GpsRecord record;
   return record;
 }
-constexpr uint32_t kRiffStart = avimemo_test::ReaderCall::kRiffStart;
-
 std::string Pattern(size_t n) { return avimemo_test::Pattern(n, 'a'); }
 
 void PutBE16At(Bytes& b, size_t at, uint16_t v) {
@@ -110,14 +108,14 @@ TEST(PrivateChunks, EachReaderConsumesItsSizeAndOnlyTheGpsPairAddAPadByte) {
   };
   const Case cases[] = {
       {"mnrt of 5, read", Reader::MakerNote, 0, 5, 9, {{4, 5}}, {}},
-      {"mnrt of 5, index -1", Reader::MakerNote, -1, 5, 9, {{4}}, {5}},
-      {"zdc2 of 7", Reader::SkipPrivate, -1, 7, 11, {{4}}, {7}},
-      {"thum of 1", Reader::SkipPrivate, -1, 1, 5, {{4}}, {1}},
-      {"thum of 0", Reader::SkipPrivate, -1, 0, 4, {{4}}, {}},
+      {"mnrt of 5, index -1", Reader::MakerNote, -1, 5, 9, {4}, {5}},
+      {"zdc2 of 7", Reader::SkipPrivate, -1, 7, 11, {4}, {7}},
+      {"thum of 1", Reader::SkipPrivate, -1, 1, 5, {4}, {1}},
+      {"thum of 0", Reader::SkipPrivate, -1, 0, 4, {4}, {}},
       {"sgps of 45 reads 46 in one read", Reader::Gps, 0, 45, 50, {{4, 46}}, {}},
       {"sgps of 44", Reader::Gps, 0, 44, 48, {{4, 44}}, {}},
-      {"egps of 7 passes over 8", Reader::SkipEven, 0, 7, 12, {{4}}, {8}},
-      {"egps of 8", Reader::SkipEven, 0, 8, 12, {{4}}, {8}},
+      {"egps of 7 passes over 8", Reader::SkipEven, 0, 7, 12, {4}, {8}},
+      {"egps of 8", Reader::SkipEven, 0, 8, 12, {4}, {8}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -59,7 +59,9 @@ TEST(FaultSweep, EveryFailingReadAndSeekEndsTheCallCleanly) {
       const Outcome clean = RunWithFault(e, file.c_str(), Fault::kNone, 0);
       ASSERT_TRUE(clean.closed);
       ASSERT_EQ(clean.callsAfterClose, 0u);
-      if (e.returnsStatus) ASSERT_EQ(clean.result, AVIMEMO_ST_OK);
+      if (e.returnsStatus) {
+        ASSERT_EQ(clean.result, AVIMEMO_ST_OK);
+      }
       for (uint32_t k = 1; k <= clean.reads; ++k) {
         // A read of nothing cannot come up short.
         if (clean.readSizes[k - 1] == 0) continue;

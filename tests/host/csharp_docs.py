@@ -1,13 +1,13 @@
 #!/usr/bin/env python3
-"""The README's C# declarations, as a host would use them: the ```csharp
-block under "From C#" is cut out of README.md, compiled with Mono's mcs
-(-unsafe, as the README says) together with ReadmeCheck.cs, and run against
+"""The C# declarations of docs/windows.md, as a host would use them: the
+```csharp block under "From C#" is cut out of the page, compiled with Mono's
+mcs (-unsafe, as the page says) together with DocsCheck.cs, and run against
 libavimemo.so on the sample, the movies of other writers under
 tests/fixtures/ and a path that does not exist.  Every field it reads must
 be what the tool's JSON (--raw) says the movie holds, and each W twin must
 write what its narrow function writes.
 
-    csharp_readme.py --source DIR --library libavimemo.so --tool avimemo
+    csharp_docs.py --source DIR --library libavimemo.so --tool avimemo
 """
 import argparse
 import glob
@@ -21,14 +21,14 @@ import tempfile
 CODES = {"other": 0, "ASCII": 1, "JIS": 2, "UNICODE": 3, "S-JIS": 4, "8859-1": 5}
 
 
-def readme_block(readme):
-    text = open(readme, encoding="utf-8").read()
-    section = text.split("### From C#", 1)
+def csharp_block(page):
+    text = open(page, encoding="utf-8").read()
+    section = re.split(r"^#+ From C#$", text, maxsplit=1, flags=re.M)
     if len(section) != 2:
-        sys.exit("csharp_readme: README.md has no section 'From C#'")
+        sys.exit("csharp_docs: %s has no section 'From C#'" % page)
     found = re.search(r"```csharp\n(.*?)```", section[1], re.S)
     if not found:
-        sys.exit("csharp_readme: no ```csharp block in the section 'From C#'")
+        sys.exit("csharp_docs: no ```csharp block in the section 'From C#'")
     return found.group(1)
 
 
@@ -121,10 +121,10 @@ def main():
     with tempfile.TemporaryDirectory() as work:
         declarations = os.path.join(work, "AviMemo.cs")
         with open(declarations, "w", encoding="utf-8") as f:
-            f.write(readme_block(os.path.join(source, "README.md")))
+            f.write(csharp_block(os.path.join(source, "docs", "windows.md")))
         exe = os.path.join(work, "check.exe")
         subprocess.run(["mcs", "-unsafe", "-warnaserror", "-out:" + exe, declarations,
-                        os.path.join(source, "tests", "host", "ReadmeCheck.cs")], check=True)
+                        os.path.join(source, "tests", "host", "DocsCheck.cs")], check=True)
         # Mono's own way of naming the library that "avimemo.dll" stands for.
         with open(exe + ".config", "w") as f:
             f.write('<configuration><dllmap dll="avimemo.dll" target="%s"/></configuration>\n'

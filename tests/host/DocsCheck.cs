@@ -1,12 +1,12 @@
-// Calls every export through the C# declarations of the README (compiled in
-// beside this file by csharp_readme.py) and prints, per movie, one JSON
-// object with everything the calls wrote; csharp_readme.py compares it with
+// Calls every export through the C# declarations of docs/windows.md (compiled in
+// beside this file by csharp_docs.py) and prints, per movie, one JSON
+// object with everything the calls wrote; csharp_docs.py compares it with
 // the tool's JSON.  Each narrow call is made through its W twin as well, and
 // "WideSame" says whether the twin wrote the same.
 using System;
 using System.Text;
 
-static class ReadmeCheck
+static class DocsCheck
 {
     static string Hex(byte[] b, int n)
     {

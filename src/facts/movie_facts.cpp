@@ -7,6 +7,7 @@
 #include "facts/index_count.h"
 #include "facts/info_tags.h"
 #include "facts/stream_headers.h"
+#include "facts/top_level_walk.h"
 
 namespace avimemo {
 
@@ -16,12 +17,6 @@ constexpr uint32_t kMinChunk = 8;  // a chunk's header: what the smallest frame 
 
 bool AllZero(const uint8_t (&b)[4]) { return b[0] == 0 && b[1] == 0 && b[2] == 0 && b[3] == 0; }
 
-bool PrintableTag(const uint8_t (&tag)[4]) {
-  for (uint8_t b : tag)
-    if (b < 0x20 || b > 0x7E) return false;
-  return true;
-}
-
 // What a stream header's length needs of the file: its samples of
 // sampleSize bytes, or its chunks of 8 bytes at least.
 bool FileHolds(const MovieFacts& facts, uint64_t count, uint64_t unitBytes) {
@@ -30,10 +25,7 @@ bool FileHolds(const MovieFacts& facts, uint64_t count, uint64_t unitBytes) {
 
 bool Placeholder(uint32_t length) { return length == 0x40000000u || length == 0xFFFFFFFFu; }
 
-// The top level of the first RIFF body: its "hdrl", every INFO list and
-// IDIT, and idx1, counted once the header list is known; every other chunk
-// ("movi" too) passed over.  The walk ends at a tag that is no four
-// printable characters (what follows is no chunk) or after kMaxTopChunks.
+// The first RIFF's top level, each chunk handed to the facts' readers.
 Status WalkFirstRiff(CFile& file, MovieFacts& out) {
   const uint64_t length = file.GetLength();
   out.fileLength = length;
@@ -41,42 +33,16 @@ Status WalkFirstRiff(CFile& file, MovieFacts& out) {
   if (length < sizeof header || ReadAt(file, 0, header, sizeof header) != ST_OK ||
       !TagIs(header, "RIFF") || !TagIs(header + 8, "AVI "))
     return ST_NOT_AVI;
-  // A body that the file does not hold to its end is read as far as it
-  // goes.  A size that ends inside a chunk, or leaves no room for one, is
-  // no end: the chunks run on to the end of the file, as they do where a
-  // recorder stopped before it could write the size.
-  const uint64_t declaredEnd = 8 + static_cast<uint64_t>(ReadLE32(header + 4));
-  out.riffSizeIgnored = declaredEnd < sizeof header + 8;
-  ChunkHead index;
-  bool hasIndex = false;
-  uint32_t visited = 0;
-  Status st = ForEachChunk(file, sizeof header, length, [&](const ChunkHead& head, bool& stop) {
-    const uint64_t at = head.payload - 8;
-    if (!out.riffSizeIgnored && at >= declaredEnd) {
-      stop = true;
-      return ST_OK;
-    }
-    if (!out.riffSizeIgnored && head.end > declaredEnd) out.riffSizeIgnored = true;
-    if (!PrintableTag(head.tag) || ++visited > kMaxTopChunks) {
-      stop = true;
-      return ST_OK;
-    }
-    if (TagIs(head.tag, "IDIT")) return ReadDateChunk(file, head, Place::kTopLevel, out);
-    if (TagIs(head.tag, "idx1") && !hasIndex) {
-      index = head;
-      hasIndex = true;
-      return ST_OK;
-    }
-    uint8_t type[4];
-    Status s = ListType(file, head, type);
-    if (s == ST_OK && TagIs(type, "hdrl") && !out.hasHeaderList)
-      s = ReadStreamHeaders(file, head, out);
-    else if (s == ST_OK && TagIs(type, "INFO"))
-      s = ReadInfoTags(file, head, Place::kTopLevel, out);
-    return s;
-  });
-  if (st == ST_OK && hasIndex) st = CountIndex(file, index, out);
-  return st;
+  TopLevelWalk walk(file, length, ReadLE32(header + 4));
+  FactsReader reader(out);
+  ChunkHead head;
+  while (walk.Next(head)) {
+    const Status st = reader.Visit(file, head);
+    if (st != ST_OK) return st;
+  }
+  out.riffSizeIgnored = walk.RiffSizeIgnored();
+  if (walk.Failed() != ST_OK) return walk.Failed();
+  return reader.Finish(file);
 }
 
 bool VideoTimed(const MovieFacts& facts) {
@@ -108,6 +74,28 @@ bool Frames(const MovieFacts& facts, uint32_t& frames, FrameSource& source) {
 }
 
 }  // namespace
+
+Status FactsReader::Visit(CFile& file, const ChunkHead& head) {
+  if (TagIs(head.tag, "IDIT")) return ReadDateChunk(file, head, Place::kTopLevel, out_);
+  if (TagIs(head.tag, "idx1")) {
+    if (!hasIndex_) {
+      index_ = head;
+      hasIndex_ = true;
+    }
+    return ST_OK;
+  }
+  uint8_t type[4];
+  Status s = ListType(file, head, type);
+  if (s == ST_OK && TagIs(type, "hdrl") && !out_.hasHeaderList)
+    s = ReadStreamHeaders(file, head, out_);
+  else if (s == ST_OK && TagIs(type, "INFO"))
+    s = ReadInfoTags(file, head, Place::kTopLevel, out_);
+  return s;
+}
+
+Status FactsReader::Finish(CFile& file) {
+  return hasIndex_ ? CountIndex(file, index_, out_) : ST_OK;
+}
 
 Status ReadMovieFacts(CFile& file, const MoviePath& path, MovieFacts& out) {
   out = MovieFacts();

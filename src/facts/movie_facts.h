@@ -21,6 +21,7 @@
 #include "core/file.h"
 #include "core/movie_path.h"
 #include "core/status.h"
+#include "facts/chunk_span.h"
 
 namespace avimemo {
 
@@ -144,6 +145,21 @@ struct MovieFacts {
   // stream's index hold its entries.
   bool hasIndex = false;
   IndexTally videoIndex;
+};
+
+// The facts' readers, handed the top-level chunks of the first RIFF one by
+// one (facts/top_level_walk.h), for a walk that reads more of the movie than
+// its facts; then Finish counts idx1, once the header list is known.
+class FactsReader {
+ public:
+  explicit FactsReader(MovieFacts& out) : out_(out) {}
+  Status Visit(CFile& file, const ChunkHead& head);
+  Status Finish(CFile& file);
+
+ private:
+  MovieFacts& out_;
+  bool hasIndex_ = false;
+  ChunkHead index_;
 };
 
 // Reads the facts of the movie at path through file: opens it when file is

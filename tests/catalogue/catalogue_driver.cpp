@@ -56,6 +56,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "catalogue_driver: %s\n", writer.Error().c_str());
     return 1;
   }
+  std::ios::sync_with_stdio(false);
   int status = 0;
   std::string line;
   for (size_t number = 1; std::getline(std::cin, line); ++number) {

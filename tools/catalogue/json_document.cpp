@@ -191,8 +191,17 @@ class Reader {
         return true;
       }
       if (static_cast<uint8_t>(c) < 0x20) return Fail("a control character inside a string");
-      if (c != '\\') {
+      if (static_cast<uint8_t>(c) >= 0x80) {
         AppendUtf8(out, NextCodePoint(text_, pos_));
+        continue;
+      }
+      if (c != '\\') {
+        // A run of plain ASCII, in one piece.
+        const size_t start = pos_;
+        while (!AtEnd() && Peek() != '"' && Peek() != '\\' && static_cast<uint8_t>(Peek()) >= 0x20 &&
+               static_cast<uint8_t>(Peek()) < 0x80)
+          ++pos_;
+        out.append(text_, start, pos_ - start);
         continue;
       }
       ++pos_;

@@ -16,8 +16,17 @@ void AppendEscape(std::string& out, uint32_t unit) {
 
 void AppendScriptString(std::string& out, std::string_view utf8) {
   out += '"';
+  const auto plain = [](char c) {
+    return c >= 0x20 && c < 0x7F && c != '"' && c != '\\' && c != '<' && c != '>' && c != '&';
+  };
   size_t pos = 0;
   while (pos < utf8.size()) {
+    if (plain(utf8[pos])) {
+      const size_t start = pos;
+      while (pos < utf8.size() && plain(utf8[pos])) ++pos;
+      out.append(utf8, start, pos - start);
+      continue;
+    }
     const uint32_t cp = NextCodePoint(utf8, pos);
     switch (cp) {
       case '"': out += "\\\""; continue;

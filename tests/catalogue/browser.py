@@ -162,19 +162,20 @@ def folder_url(path):
     return pathlib.Path(path).resolve().as_uri() + "/"
 
 
-def write_pictures(source, root, outdir, movies, without=()):
+def write_pictures(source, cwd, root, outdir, movies, without=()):
     """Puts a stand-in picture at OUTDIR/thumbs/REL.jpg for each movie read
-    (REL its SourceFile relative to root, without the extension), the
-    pictures of tests/fixtures/pictures in turn, but for the names in
-    without.  Returns {SourceFile: the picture's path}."""
+    (REL its SourceFile relative to root, both taken from the folder cwd,
+    without the extension), the pictures of tests/fixtures/pictures in
+    turn, but for the names in without.  Returns {SourceFile: the
+    picture's path}."""
     pictures = sorted(pathlib.Path(source, "tests", "fixtures", "pictures").glob("*.jpg"))
     made = {}
     for movie in movies:
         path = movie["SourceFile"]
         if "Error" in movie or os.path.basename(path) in without:
             continue
-        rel = os.path.splitext(os.path.relpath(path, root))[0] + ".jpg"
-        target = pathlib.Path(outdir, "thumbs", rel)
+        rel = os.path.relpath(os.path.join(cwd, path), os.path.join(cwd, root))
+        target = pathlib.Path(outdir, "thumbs", os.path.splitext(rel)[0] + ".jpg")
         target.parent.mkdir(parents=True, exist_ok=True)
         shutil.copyfile(pictures[len(made) % len(pictures)], target)
         made[path] = target

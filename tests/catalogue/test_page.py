@@ -27,7 +27,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import browser as b  # noqa: E402
 
 ARGS = None
-TITLE = "Test movies <b>&amp;</b>"
+TITLE = "Camera archive <2009-2016> & test movies"
 
 # The rows in view, in the order shown, with what their cells show.
 ROWS = """
@@ -68,7 +68,9 @@ class CataloguePage(unittest.TestCase):
         shutil.copy(os.path.join(ARGS.source, "samples", "sample.avi"), movies)
         for name in ["ntsc_u8_audio.avi", "two_audio_info.avi"]:
             shutil.copy(os.path.join(ARGS.source, "tests", "fixtures", "facts", name), movies)
-        tool = b.subprocess.run([ARGS.tool, "--jsonl", "-q", "-r", movies],
+        # Read as "movies", so that the page shows the paths as a person
+        # would type them (and links them from the catalogue's folder).
+        tool = b.subprocess.run([ARGS.tool, "--jsonl", "-q", "-r", "movies"], cwd=cls.work,
                                 stdout=b.subprocess.PIPE, check=False)
         assert tool.returncode in (0, 1), tool.returncode  # 1: not_a_movie.avi
         lines = tool.stdout.decode("utf-8").splitlines()
@@ -78,20 +80,20 @@ class CataloguePage(unittest.TestCase):
         # items go on ("ContinuesAt").
         harbour = next(json.loads(l) for l in lines if l and "harbour" in json.loads(l)["SourceFile"])
         continued = copy.deepcopy(harbour)
-        continued["SourceFile"] = os.path.join(movies, "continued.avi")
+        continued["SourceFile"] = "movies/continued.avi"
         continued["Memo"]["Chains"] = [
             {"Items": [1, 2], "Fields": ["4901234567894", "LOT-0815"]},
             {"Items": [3], "Fields": ["A-113"], "ContinuesAt": 2}]
         lines.append(json.dumps(continued))
-        lines.append(json.dumps({"SourceFile": os.path.join(movies, "bare_name.avi")}))
+        lines.append(json.dumps({"SourceFile": "movies/bare_name.avi"}))
 
         cls.lines = lines
         cls.movies = [json.loads(l) for l in lines]
         cls.raw = [raw_json(l) for l in lines]
         cls.outdir = os.path.join(cls.work, "catalogue")
-        cls.pictures = b.write_pictures(ARGS.source, movies, cls.outdir, cls.movies,
+        cls.pictures = b.write_pictures(ARGS.source, cls.work, "movies", cls.outdir, cls.movies,
                                         without={"no_date.avi", "bare_name.avi"})
-        b.run([ARGS.driver, cls.outdir, movies, "--title", TITLE],
+        b.run([ARGS.driver, cls.outdir, "movies", "--title", TITLE], cwd=cls.work,
               input=("\n".join(lines) + "\n").encode("utf-8"))
         cls.url = b.folder_url(cls.outdir) + "index.html"
         cls.folder = b.folder_url(cls.outdir)
@@ -205,7 +207,7 @@ class CataloguePage(unittest.TestCase):
                 self.assertEqual(row["date"], movie.get("DateTimeOriginal") or "")
                 # The movie's link reaches it; the position's is geo: with
                 # the JSON's own digits.
-                self.assertEqual(row["href"], pathlib.Path(source).as_uri())
+                self.assertEqual(row["href"], pathlib.Path(self.work, source).as_uri())
                 lat, lon = raw.get("GPSLatitude"), raw.get("GPSLongitude")
                 self.assertEqual(row["geo"], "geo:%s,%s" % (lat, lon) if lat and lon else None)
         self.assertEqual(self.browser.execute_script("return document.title"), TITLE)
@@ -273,6 +275,7 @@ class CataloguePage(unittest.TestCase):
                 self.assertIn(field, shown)
         geo = dialog.find_element(b.By.CSS_SELECTOR, "a[href^='geo:']").get_attribute("href")
         self.assertEqual(geo, "geo:35.65866667,139.74541667")
+        self.browser.save_screenshot(os.path.join(ARGS.artifacts, "catalogue-details.png"))
         self.browser.find_element(b.By.ID, "details-close").click()
         self.assertIsNone(dialog.get_attribute("open"))
 

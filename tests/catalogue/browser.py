@@ -45,6 +45,9 @@ def arguments():
     parser.add_argument("--artifacts", required=True,
                         help="where the screenshots go (kept after the run)")
     args, rest = parser.parse_known_args()
+    # The programs run from folders of the tests' own.
+    for name in ["tool", "driver", "dump_fixtures", "source", "artifacts"]:
+        setattr(args, name, os.path.abspath(getattr(args, name)))
     return args, [sys.argv[0]] + rest
 
 

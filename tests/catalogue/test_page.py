@@ -349,6 +349,38 @@ class CataloguePage(unittest.TestCase):
         self.assertEqual(found["alerts"], [])
         self.assertEqual(self.browser.get_log("browser"), [])
 
+    def test_links_that_leave_the_disk_are_dropped(self):
+        # Data pages written by hand, as no writer of ours writes them: the
+        # page links only what stays on the disk, and shows only pictures
+        # below thumbs/.
+        tampered = os.path.join(self.work, "tampered")
+        shutil.copytree(self.outdir, tampered)
+        cases = [  # (link, picture, link kept, picture kept)
+            ("../movies/a.avi", "thumbs/harbour/clip.jpg", True, True),
+            ("file:///archive/a.avi", "thumbs/a%20b.jpg", True, True),
+            ("javascript:alert(1)", "thumbs/../../etc/x.jpg", False, False),
+            ("//example.com/share/a.avi", "thumbs/%2E%2E/x.jpg", False, False),
+            ("https://example.com/a.avi", "https://example.com/x.jpg", False, False),
+            ("\\\\example.com\\a.avi", "thumbs\\..\\x.jpg", False, False),
+        ]
+        rows = [{"movie": {"SourceFile": "case_%d.avi" % n}, "link": link, "picture": picture}
+                for n, (link, picture, _, _) in enumerate(cases)]
+        with open(os.path.join(tampered, "data", "manifest.js"), "w") as f:
+            f.write("AvimemoCatalogue.manifest(%s);\n" % json.dumps(
+                {"title": "tampered", "movies": len(rows), "pages": 1, "geojson": "movies.geojson"}))
+        with open(os.path.join(tampered, "data", "page-000000.js"), "w") as f:
+            f.write("AvimemoCatalogue.page(0,%s);\n" % json.dumps(rows))
+        folder = b.folder_url(tampered)
+        b.open_page(self.browser, folder + "index.html")
+        shown = sorted(self.rows_tall(), key=lambda r: r["name"])
+        self.assertEqual(len(shown), len(cases))
+        for row, (link, picture, link_kept, picture_kept) in zip(shown, cases):
+            with self.subTest(link=link, picture=picture):
+                self.assertEqual(row["href"] is not None, link_kept)
+                self.assertEqual(row["src"], picture if picture_kept else None)
+        b.frames(self.browser)
+        self.assertEqual([u for u in b.requests(self.browser) if not u.startswith(folder)], [])
+
     def test_security_policy_in_force(self):
         # Against a copy of the page without its policy, each attempt runs:
         # the attempts are real ones.

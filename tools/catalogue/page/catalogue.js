@@ -110,10 +110,18 @@
   function count(value) { return Number.isInteger(value) && value > 0 ? value : 0; }
   function present(value) { return value !== null && value !== ''; }
 
-  // A URL that stays on the disk: relative (no scheme), or a file: URL.
+  // A URL that stays on the disk: a file: URL, or a relative one that names
+  // no host ("//host/..." would be a share on the network).
   function isLocalReference(url) {
     const scheme = /^([a-z][a-z0-9+.-]*):/i.exec(url);
-    return scheme === null || scheme[1].toLowerCase() === 'file';
+    if (scheme !== null) return scheme[1].toLowerCase() === 'file';
+    return !/^[/\\]{2}/.test(url);
+  }
+
+  // A picture's URL as the writer makes them: below thumbs/, with no step
+  // up (a dot segment, even an encoded one) and no backslash.
+  function isPictureReference(url) {
+    return /^thumbs\/./.test(url) && !/(^|\/)\.\.?(\/|$)|%2e|\\/i.test(url);
   }
 
   const AUDIO_CODECS = {
@@ -165,7 +173,7 @@
       order: order,
       file: text(m.SourceFile) || '',
       link: link !== null && link !== '' && isLocalReference(link) ? link : null,
-      picture: picture !== null && /^thumbs\/./.test(picture) ? picture : null,
+      picture: picture !== null && isPictureReference(picture) ? picture : null,
       noPicture: text(row.noPicture),
       date: text(m.DateTimeOriginal),
       dateText: text(m.DateTimeText),

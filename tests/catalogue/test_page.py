@@ -109,20 +109,25 @@ class CataloguePage(unittest.TestCase):
     def rows(self):
         return self.browser.execute_script(ROWS)
 
-    def all_rows(self):
+    def all_rows(self, pictures=False):
         """Every row of the view, scrolling through it: the page holds only
-        the rows near the screen."""
+        the rows near the screen.  With pictures, each screenful's pictures
+        are waited for until they have loaded (or failed to)."""
         seen = {}
         total = self.shown()
         y = 0
         while len(seen) < total:
             self.browser.execute_script("window.scrollTo(0, arguments[0])", y)
             b.frames(self.browser)
+            if pictures:
+                b.wait_for(lambda: all(r["complete"] for r in self.rows() if r["src"]), 10,
+                           "the pictures in view to load")
             for row in self.rows():
                 seen[row["index"]] = row
             y += 400
             self.assertLess(y, 100000, "scrolled past the end with %d of %d rows" % (len(seen), total))
         self.browser.execute_script("window.scrollTo(0, 0)")
+        b.frames(self.browser)
         return [seen[i] for i in range(total)]
 
     def shown(self):
@@ -146,41 +151,21 @@ class CataloguePage(unittest.TestCase):
         b.open_page(self.browser, self.url)
         self.assertEqual(self.browser.get_log("browser"), [], "the page logged errors")
         self.assertEqual(self.shown(), len(self.movies))
-        rows = self.all_rows()
-        for row, movie in zip(rows, self.movies):
+        for row, movie in zip(self.all_rows(pictures=True), self.movies):
             source = movie["SourceFile"]
             with self.subTest(source):
                 self.assertEqual(row["name"], os.path.basename(source))
                 self.assertEqual(row["folder"], os.path.dirname(source) + "/")
                 if source in self.pictures:
-                    # Loaded, and from the file under thumbs/ that the name
-                    # was encoded for.
-                    b.wait_for(lambda: self.browser.execute_script(
-                        "return Array.from(document.querySelectorAll('#rows .picture img'))"
-                        ".every(function (i) { return !i.getAttribute('src') || i.complete; })"),
-                        10, "pictures to load")
+                    # From the file under thumbs/ that the name was encoded
+                    # for, and loaded.
                     self.assertEqual(row["resolved"], self.pictures[source].resolve().as_uri())
+                    self.assertGreater(row["width"], 0)
                     self.assertEqual(row["noPicture"], "")
                 else:
                     self.assertIsNone(row["src"])
                     self.assertIn(row["noPicture"], {"No picture was made",
                                                      "The movie could not be read"})
-        # Loaded: looked at again with every picture complete.
-        loaded = {}
-        y = 0
-        while len(loaded) < len(self.movies):
-            self.browser.execute_script("window.scrollTo(0, arguments[0])", y)
-            b.frames(self.browser)
-            b.wait_for(lambda: all(r["complete"] for r in self.rows() if r["src"]), 10,
-                       "the pictures in view to load")
-            for row in self.rows():
-                loaded[row["index"]] = row
-            y += 400
-        for row, movie in zip((loaded[i] for i in range(len(self.movies))), self.movies):
-            if movie["SourceFile"] in self.pictures:
-                self.assertGreater(row["width"], 0, movie["SourceFile"])
-        self.browser.execute_script("window.scrollTo(0, 0)")
-        b.frames(self.browser)
         self.browser.save_screenshot(os.path.join(ARGS.artifacts, "catalogue-desktop.png"))
 
     def test_cells_show_the_movie(self):
@@ -320,7 +305,6 @@ class CataloguePage(unittest.TestCase):
             "Array.from(document.querySelectorAll('#rows .row')).find(function (r) {"
             " return r.querySelector('.folder').textContent.indexOf('/hostile/') >= 0;"
             "}).querySelector('.comment').click();")
-        self.all_rows()
         row = next(r for r in self.all_rows() if "/hostile/" in r["folder"])
         # Shown as they are ...
         self.assertEqual(row["name"], os.path.basename(hostile["SourceFile"]))

@@ -32,6 +32,7 @@ test_packages=(
   zip unzip pkg-config         # the release packages and their consumer tests
   ffmpeg                       # writes real AVI movies for tests and samples
   tmux                         # a terminal of a set width for the progress line's test
+  chromium chromium-driver python3-selenium   # the catalogue page's tests in a browser
   python3
   python3-venv python3-dask python3-distributed   # the Dask example and its test
 )

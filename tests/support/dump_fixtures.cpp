@@ -5,6 +5,9 @@
 //   dump_fixtures --host DIR   the Windows test host's movies (tests/host)
 //   dump_fixtures --facts DIR  the facts reader's patched movies
 //                              (tests/fixtures/facts/cases/)
+//   dump_fixtures --catalogue DIR
+//                              the catalogue page's movies (tests/catalogue),
+//                              in folders, by their paths
 //   dump_fixtures --sparse DIR movies whose chunks declare up to 4 GiB - 2,
 //                              as sparse files (sparse_movies.h)
 #include <cstdio>
@@ -27,8 +30,9 @@ std::string FfmpegMovie() {
 int main(int argc, char** argv) {
   const std::string set = argc == 3 ? argv[1] : "";
   if (!(argc == 2 || (argc == 3 && (set == "--tool" || set == "--host" || set == "--facts" ||
-                                    set == "--sparse")))) {
-    std::fprintf(stderr, "usage: dump_fixtures [--tool | --host | --facts | --sparse] DIR\n");
+                                    set == "--sparse" || set == "--catalogue")))) {
+    std::fprintf(stderr,
+                 "usage: dump_fixtures [--tool | --host | --facts | --sparse | --catalogue] DIR\n");
     return 2;
   }
   try {
@@ -37,6 +41,14 @@ int main(int argc, char** argv) {
     if (set == "--sparse") {
       for (const avimemo_test::SparseMovie& m : avimemo_test::SparseMovies())
         avimemo_test::WriteSparseMovie((dir / (m.name + ".avi")).string(), m);
+      return 0;
+    }
+    if (set == "--catalogue") {
+      for (const avimemo_test::PathFixture& m : avimemo_test::CatalogueFixtures()) {
+        const std::filesystem::path path = dir / std::filesystem::u8path(m.path);
+        std::filesystem::create_directories(path.parent_path());
+        riffkit::WriteFile(path.string(), m.bytes);
+      }
       return 0;
     }
     const std::vector<avimemo_test::NamedFixture> movies =

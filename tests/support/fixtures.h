@@ -51,6 +51,16 @@ riffkit::Bytes InfoWithOddLastSubChunk();
 // The movies of tests/cli.
 std::vector<NamedFixture> ToolFixtures();
 
+// A movie at a path relative to the folder it is written to ('/'-separated,
+// UTF-8), for sets that need folders and names of any characters.
+struct PathFixture {
+  std::string path;
+  riffkit::Bytes bytes;
+};
+
+// The movies of tests/catalogue (catalogue_fixtures.cpp).
+std::vector<PathFixture> CatalogueFixtures();
+
 // The movies of tests/host; three of them are built from ffmpegMovie, the
 // bytes of tests/fixtures/ffmpeg/artist_host_test.avi.
 std::vector<NamedFixture> HostFixtures(const riffkit::Bytes& ffmpegMovie);

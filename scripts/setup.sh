@@ -13,6 +13,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake g++ clang
+  libturbojpeg0-dev libavcodec-dev libavformat-dev libswscale-dev libavutil-dev  # the tool's picture decoders
   libclang-rt-14-dev           # libFuzzer and the sanitizer runtimes for clang
   libgtest-dev libgmock-dev libbenchmark-dev
   g++-mingw-w64-i686 binutils-mingw-w64-i686       # the 32-bit Windows DLL

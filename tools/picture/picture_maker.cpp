@@ -42,6 +42,7 @@ size_t ReadPayload(WindowReader& reader, const Span& span, std::vector<uint8_t>&
   return got;
 }
 
+#if AVIMEMO_PICTURE_TURBOJPEG
 // The JPEG read by ReadPayload, with the standard tables put in front of
 // its scan when it has none; layout and n follow it.
 const uint8_t* WithTables(std::vector<uint8_t>& buffer, size_t& n, JpegLayout& layout) {
@@ -52,6 +53,7 @@ const uint8_t* WithTables(std::vector<uint8_t>& buffer, size_t& n, JpegLayout& l
   layout.huffmanTables = true;
   return buffer.data();
 }
+#endif
 
 // The camera's thumbnail read into buffer; false, with why, unless it is a
 // whole JPEG.

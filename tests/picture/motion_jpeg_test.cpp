@@ -106,6 +106,15 @@ TEST(MotionJpeg, StandardTablesAreTheOnesEncodersWrite) {
   }
 }
 
+// The 160x120 frame with a frame header that says 160x700.
+Bytes Tall() {
+  Bytes j = Frame160();
+  const size_t sof = Find(j, "\xFF\xC0");
+  j[sof + 5] = 700 >> 8;
+  j[sof + 6] = 700 & 0xFF;
+  return j;
+}
+
 TEST(MotionJpeg, StoredFrameKeepsTheBoundsOrIsRefused) {
   struct Case {
     const char* name;
@@ -124,6 +133,7 @@ TEST(MotionJpeg, StoredFrameKeepsTheBoundsOrIsRefused) {
       {"no end", DropLast(Frame160(), 2), "its JPEG has no end-of-image marker"},
       {"over 16 KB", padded, "it is 16.4 KB, more than 16 KB"},
       {"no JPEG", Str("RIFF"), "it is not a JPEG (no start-of-image marker)"},
+      {"160 wide and too tall", Tall(), "it is 160x700, more than 4 times taller than wide"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -35,9 +35,12 @@ void Trim(std::vector<uint8_t>& buffer) {
 // tables that a JPEG without them gets) and followed by kPadding zeros.
 // Returns how many the file holds; fewer than the size when it is cut.
 size_t ReadPayload(WindowReader& reader, const Span& span, std::vector<uint8_t>& buffer) {
-  buffer.resize(kStandardTablesBytes + span.size + kPadding);
+  // No more room than the file can fill.
+  const uint64_t left = span.offset < reader.Length() ? reader.Length() - span.offset : 0;
+  const size_t n = static_cast<size_t>(span.size < left ? span.size : left);
+  buffer.resize(kStandardTablesBytes + n + kPadding);
   uint8_t* at = buffer.data() + kStandardTablesBytes;
-  const size_t got = reader.ReadUpTo(span.offset, at, span.size);
+  const size_t got = reader.ReadUpTo(span.offset, at, n);
   std::memset(at + got, 0, kPadding);
   return got;
 }

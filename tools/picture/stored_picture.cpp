@@ -19,9 +19,14 @@ bool TakeAsStored(const uint8_t* jpeg, const JpegLayout& l, PictureResult& out,
     *why = "it is one field of an interlaced frame";
     return false;
   }
-  if (l.width != kPictureWidth || l.height > kMaxPictureHeight) {
+  if (l.width != kPictureWidth) {
     *why = "it is " + SizeText(l.width, l.height) + ", not " + std::to_string(kPictureWidth) +
            " pixels wide";
+    return false;
+  }
+  if (l.height > kMaxPictureHeight) {
+    *why = "it is " + SizeText(l.width, l.height) + ", more than " +
+           std::to_string(kMaxPictureHeight / kPictureWidth) + " times taller than wide";
     return false;
   }
   const size_t bytes = l.end + (l.huffmanTables ? 0 : kStandardTablesBytes);

@@ -17,7 +17,7 @@ cd "$root"
 seconds=${1:-120}
 build=${FUZZ_BUILD:-build-fuzz}
 work=${FUZZ_WORK:-fuzz-work/ci}
-targets=(exports string_info decoders)
+targets=(exports string_info decoders picture)
 
 mkdir -p "$build" "$work"
 cmake -S fuzz -B "$build" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
@@ -30,6 +30,8 @@ rm -rf "$work/seeds"
 "$build/make_seeds" "$work/seeds"
 cp samples/sample.avi tests/fixtures/ffmpeg/*.avi tests/fixtures/writers/*.avi tests/fixtures/facts/*.avi tests/fixtures/facts/cases/*.avi \
   "$work/seeds/exports/"
+"$build/make_picture_seeds" . "$work/seeds/picture"
+cp tests/fixtures/pictures/*.avi tests/fixtures/facts/*.avi samples/sample.avi "$work/seeds/picture/"
 
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:allocator_may_return_null=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
@@ -37,9 +39,12 @@ export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 run_target() {
   local t=$1 dir="$work/$1"
   mkdir -p "$dir/corpus" "$dir/artifacts"
+  # A target with a dictionary of its own uses it.
+  local dict=fuzz/avimemo.dict
+  [[ -f fuzz/$t.dict ]] && dict=fuzz/$t.dict
   # The corpus grows from the seeds and from what earlier runs kept.
   "$build/fuzz_$t" -max_total_time="$seconds" -malloc_limit_mb=64 -timeout=1 \
-    -dict=fuzz/avimemo.dict -artifact_prefix="$dir/artifacts/" -print_final_stats=1 \
+    -dict="$dict" -artifact_prefix="$dir/artifacts/" -print_final_stats=1 \
     "$dir/corpus" "$work/seeds/$t" >"$dir/log.txt" 2>&1
 }
 

@@ -16,6 +16,7 @@ set -euo pipefail
 # Building and running the library and the avimemo tool (scripts/run.sh).
 tool_packages=(
   build-essential cmake
+  libturbojpeg0-dev libavcodec-dev libavformat-dev libswscale-dev libavutil-dev  # the tool's picture decoders
 )
 # The rest of the suite (scripts/test.sh): the Windows cross builds and Wine,
 # the sanitizers and fuzzing, GoogleTest, the hosts' and packages' tests.

@@ -227,6 +227,29 @@ Bytes VideoStreamList(uint32_t width, uint32_t height, uint32_t frames,
   return List("strl", {Chunk("strh", strh), Chunk("strf", strf)});
 }
 
+Bytes CodedVideoStreamList(std::string_view fourcc, uint32_t width, int32_t height,
+                           uint16_t bitCount, uint32_t frames, const Bytes& extra) {
+  Bytes strh = Str("vids");
+  Append(strh, Raw(fourcc));
+  Append(strh, Fill(12));     // flags, priority, language, initial frames
+  PutLE32(strh, 1);           // scale
+  PutLE32(strh, 10);          // rate: 10 frames a second
+  PutLE32(strh, 0);           // start
+  PutLE32(strh, frames);      // length
+  Append(strh, Fill(20));     // buffer size, quality, sample size, frame rectangle
+
+  Bytes strf;
+  PutLE32(strf, 40);
+  PutLE32(strf, width);
+  PutLE32(strf, static_cast<uint32_t>(height));
+  PutLE16(strf, 1);
+  PutLE16(strf, bitCount);
+  Append(strf, Raw(fourcc));
+  Append(strf, Fill(20));     // image size, resolution, colours
+  Append(strf, extra);
+  return List("strl", {Chunk("strh", strh), Chunk("strf", strf)});
+}
+
 Bytes Hdrl(const std::vector<Bytes>& children) { return List("hdrl", children); }
 
 Bytes SimpleHdrl(std::string_view idit) {

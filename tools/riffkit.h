@@ -104,6 +104,12 @@ Bytes Avih(const MainHeader& h = {});
 Bytes VideoStreamList(uint32_t width, uint32_t height, uint32_t frames,
                       uint32_t framesPerSecond);
 
+// The same for frames coded with fourcc (handler and compression alike):
+// "MJPG", "H264", or "\0\0\0\0" for uncompressed rows.  A negative
+// height stores top-down rows; extra follows the 40-byte bitmap header.
+Bytes CodedVideoStreamList(std::string_view fourcc, uint32_t width, int32_t height,
+                           uint16_t bitCount = 24, uint32_t frames = 1, const Bytes& extra = {});
+
 Bytes Hdrl(const std::vector<Bytes>& children);
 // "avih", one 32x24 video stream list and "IDIT" holding idit.
 Bytes SimpleHdrl(std::string_view idit);

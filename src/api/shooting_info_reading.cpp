@@ -38,7 +38,9 @@ void CopyPosition(const GpsRecord& gps, ShootingInfo* info) {
   CopyToHost(info->longitude, sizeof info->longitude, gps.longitude, sizeof gps.longitude);
 }
 
-void CopyArtist(uint8_t* artist, ShootingInfo* info) {
+void CopyArtist(const uint8_t* text, ShootingInfo* info) {
+  uint8_t artist[kListTextCap];
+  std::memcpy(artist, text, sizeof artist);
   artist[kListTextCap - 1] = 0;
   size_t length = std::strlen(reinterpret_cast<const char*>(artist));
   if (length > AVIMEMO_ARTIST_CAP) length = AVIMEMO_ARTIST_CAP;
@@ -48,26 +50,32 @@ void CopyArtist(uint8_t* artist, ShootingInfo* info) {
 
 }  // namespace
 
-int32_t ReadShootingInfo(const MovieSource& source, ShootingInfo* info) {
-  uint8_t makerNote[kMakerNoteCap] = {};
-  uint8_t date[kListTextCap] = {};
-  uint8_t artist[kListTextCap] = {};
+void ShootingRequests(ShootingWalk& walk, ChunkRequest (&requests)[3], ReaderContext& context) {
+  std::memset(&walk, 0, sizeof walk);
   // The maker note is the walk's only private request: it is what takes the
   // walk into the camera's area, where a GPS sub-chunk ahead of it is read.
-  const ChunkRequest requests[3] = {{REQ_MNRT, makerNote}, {REQ_IDIT, date}, {REQ_IART, artist}};
-
+  requests[0] = {REQ_MNRT, walk.makerNote};
+  requests[1] = {REQ_IDIT, walk.date};
+  requests[2] = {REQ_IART, walk.artist};
   // The position returned is one this walk read, or zeros: the record is
   // the walk's own, so no earlier call's movie can show through.
-  GpsRecord gps = {};
-  ReaderContext context;
-  context.gps = &gps;
+  context.gps = &walk.gps;
+}
 
+void FillShootingInfo(const ShootingWalk& walk, ShootingInfo* info) {
+  DecodeDate(walk.date, info);
+  CopyPosition(walk.gps, info);
+  CopyArtist(walk.artist, info);
+}
+
+int32_t ReadShootingInfo(const MovieSource& source, ShootingInfo* info) {
+  ShootingWalk walk;
+  ChunkRequest requests[3];
+  ReaderContext context;
+  ShootingRequests(walk, requests, context);
   Status st = WalkMovie(source, requests, 3, MovieWalk(&context));
   if (st != ST_OK) return st;
-
-  DecodeDate(date, info);
-  CopyPosition(gps, info);
-  CopyArtist(artist, info);
+  FillShootingInfo(walk, info);
   return ST_OK;
 }
 

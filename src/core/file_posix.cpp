@@ -40,10 +40,9 @@ int CFile::Open(const char* path) {
     } while (fd < 0 && errno == EINTR);
   }
   if (fd < 0) return 0;
+  // O_NONBLOCK stays: on a regular file reads do not block either way.
   struct stat st;
-  const int flags = ::fcntl(fd, F_GETFL);
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || flags < 0 ||
-      ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     ::close(fd);
     return 0;
   }

@@ -8,9 +8,9 @@ namespace {
 
 constexpr uint32_t kOffsetCap = 65535;
 
-// The fields that a layout begun: each runs from its offset to the NUL
-// before the next one's, the last to the end of what was stored.
-std::vector<std::string> FieldsOf(const MemoItemTarget& target, uint32_t started) {
+}  // namespace
+
+std::vector<std::string> LaidOutFields(const MemoItemTarget& target, uint32_t started) {
   std::vector<std::string> fields;
   const char* bytes = reinterpret_cast<const char*>(target.buffer);
   for (uint32_t j = 0; j < started; ++j) {
@@ -22,8 +22,6 @@ std::vector<std::string> FieldsOf(const MemoItemTarget& target, uint32_t started
   }
   return fields;
 }
-
-}  // namespace
 
 ItemListing::ItemListing() : buffer(kBufferCap), offsets(kOffsetCap) {}
 
@@ -47,7 +45,7 @@ Status ListItems(Cursor& cursor, ItemListing& listing, uint32_t* pendingRequests
     item.laidOut = reading.layout == LayoutResult::kLaidOut;
     if (item.laidOut) {
       item.fieldCount = target.fieldCount;
-      item.fields = FieldsOf(target, reading.fieldsStarted);
+      item.fields = LaidOutFields(target, reading.fieldsStarted);
     }
     item.overran = overran;
     listing.items.push_back(std::move(item));

@@ -14,6 +14,7 @@
 
 #include "core/cursor.h"
 #include "core/zeroed_array.h"
+#include "memo/memo_item.h"
 
 namespace avimemo {
 
@@ -40,6 +41,10 @@ struct ItemListing {
   ZeroedArray<uint8_t> buffer;
   ZeroedArray<uint32_t> offsets;
 };
+
+// The fields that a layout begun into target: each runs from its offset to
+// the NUL before the next one's, the last to the end of what was stored.
+std::vector<std::string> LaidOutFields(const MemoItemTarget& target, uint32_t started);
 
 // Called by the memo container in place of its item walk, standing at item
 // segment 1 with the cursor inside the memo payload.  Returns the status of

@@ -17,7 +17,7 @@ cd "$root"
 seconds=${1:-120}
 build=${FUZZ_BUILD:-build-fuzz}
 work=${FUZZ_WORK:-fuzz-work/ci}
-targets=(exports string_info decoders picture)
+targets=(exports reading string_info decoders picture)
 
 mkdir -p "$build" "$work"
 cmake -S fuzz -B "$build" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
@@ -30,6 +30,8 @@ rm -rf "$work/seeds"
 "$build/make_seeds" "$work/seeds"
 cp samples/sample.avi tests/fixtures/ffmpeg/*.avi tests/fixtures/writers/*.avi tests/fixtures/facts/*.avi tests/fixtures/facts/cases/*.avi \
   "$work/seeds/exports/"
+# The reading is held to the exports on the same movies.
+cp -r "$work/seeds/exports" "$work/seeds/reading"
 "$build/make_picture_seeds" . "$work/seeds/picture"
 cp tests/fixtures/pictures/*.avi tests/fixtures/facts/*.avi samples/sample.avi "$work/seeds/picture/"
 

@@ -278,16 +278,37 @@ void Assemble(Lanes& l, MovieBytes& bytes, EveryItemListing& listing, MovieReadi
   }
 }
 
+// How every export's walk ends on a file whose header is no RIFF "AVI "
+// header: it reads "RIFF", the size and the form type, and stops at the
+// first that is short or wrong.
+Status HeaderStatus(const uint8_t* header, uint32_t got) {
+  if (got < 4) return ST_READ_FAILED;
+  if (!TagIs(header, "RIFF")) return ST_NOT_AVI;
+  if (got < 12) return ST_READ_FAILED;
+  return TagIs(header + 8, "AVI ") ? ST_OK : ST_NOT_AVI;
+}
+
+// What every export gives for a movie its walks cannot start on.
+void NoWalk(Status status, ExportReading& ex) {
+  ex.shooting.status = status;
+  ex.items.laterStatus = status;
+}
+
 void ReadBytes(MovieBytes& bytes, EveryItemListing& listing, ItemEntry* rootEntries,
                MovieReading& out) {
   uint8_t header[12];
   const uint32_t got = bytes.ReadAt(0, header, sizeof header);
   out.error = HeaderProblem(header, got);
-  if (!out.error.empty()) return;
+  if (!out.error.empty()) {
+    NoWalk(HeaderStatus(header, got), out.exports);
+    return;
+  }
   out.ok = true;
 
   const uint64_t length = bytes.Length();
   const uint32_t riffSize = ReadLE32(header + 4);
+  // The items a lane lists are its own movie's only.
+  listing.read.clear();
   Lanes l(bytes, listing, rootEntries);
   l.lanes.Begin(riffSize);
   // The one walk: each top-level chunk to the lanes of the exports' walks
@@ -341,6 +362,7 @@ void MovieReader::Read(const std::string& path, MovieReading& out) {
     out = MovieReading();
     out.path = path;
     out.error = OpenFailure(LookAtPath(path), openError);
+    NoWalk(ST_OPEN_FAILED, out.exports);
     return;
   }
   FileSource source(file);

@@ -42,6 +42,16 @@ def folders_under(folder):
     return [relative(where) for where, _, _ in os.walk(top)]
 
 
+def headers():
+    """Every header the sources may include: a change to one builds the
+    extension again."""
+    found = []
+    for folder in ("src", "tools/cli", "python/src"):
+        for where, _, files in os.walk(os.path.join(ROOT, folder)):
+            found += [relative(os.path.join(where, f)) for f in files if f.endswith(".h")]
+    return sorted(found)
+
+
 def version():
     with open(os.path.join(ROOT, "src", "api", "avimemo.h"), encoding="ascii") as header:
         text = header.read()
@@ -64,6 +74,7 @@ setup(
         Pybind11Extension(
             "avimemo._native",
             sorted(extension + library + tool),
+            depends=headers(),
             include_dirs=["python/src", "src", "src/api"] + folders_under("tools/cli"),
             define_macros=[("AVIMEMO_CLI_VERSION", '"%s"' % version())],
             cxx_std=17,

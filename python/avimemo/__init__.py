@@ -14,30 +14,30 @@ the library's C interface are functions of their own (get_avi_memo_file,
 ...; see avimemo.exports).  Linux only.
 """
 import os
-from typing import Any, Dict, Iterable, Iterator, Optional, Union
+from typing import Iterable, Iterator, Optional, Union
 
 from . import _native
 from .errors import NotAnAviError, StatusError
-from .exports import (COMMENT_CAP, MAX_FIELD_OFFSETS, MAX_ITEM_ENTRIES, MEMO_TEXT_CAP,
-                      BarcodeBlock, CharCode, MemoItemEntry, MemoRoot, ShootingInfo, Status,
-                      decode_text, get_avi_memo_file, get_avi_memo_file_info,
-                      get_avi_z_meta_root_file, get_avi_z_meta_root_file_bc,
-                      get_avi_z_meta_root_file_bc_ex, get_avi_z_meta_root_file_ex,
-                      get_avi_z_meta_string_info)
+from .exports import (COMMENT_CAP, MAX_BLOCK, MAX_FIELD_OFFSETS, MAX_ITEM_ENTRIES,
+                      MEMO_TEXT_CAP, BarcodeBlock, CharCode, MemoItemEntry, MemoRoot,
+                      ShootingInfo, Status, decode_text, get_avi_memo_file,
+                      get_avi_memo_file_info, get_avi_z_meta_root_file,
+                      get_avi_z_meta_root_file_bc, get_avi_z_meta_root_file_bc_ex,
+                      get_avi_z_meta_root_file_ex, get_avi_z_meta_string_info)
+from .movie import Movie
 
 __all__ = [
-    "read", "read_many", "default_jobs", "NotAnAviError", "StatusError", "CharCode", "Status",
+    "read", "read_many", "default_jobs", "Movie", "NotAnAviError", "StatusError", "CharCode", "Status",
     "ShootingInfo", "MemoItemEntry", "MemoRoot", "BarcodeBlock", "decode_text",
     "get_avi_memo_file", "get_avi_memo_file_info", "get_avi_z_meta_root_file",
     "get_avi_z_meta_root_file_ex", "get_avi_z_meta_root_file_bc",
     "get_avi_z_meta_root_file_bc_ex", "get_avi_z_meta_string_info",
-    "COMMENT_CAP", "MEMO_TEXT_CAP", "MAX_ITEM_ENTRIES", "MAX_FIELD_OFFSETS",
+    "COMMENT_CAP", "MEMO_TEXT_CAP", "MAX_ITEM_ENTRIES", "MAX_FIELD_OFFSETS", "MAX_BLOCK",
 ]
 
 __version__ = _native.library_version
 
 PathArg = Union[str, bytes, "os.PathLike[str]", "os.PathLike[bytes]"]
-Movie = Dict[str, Any]
 
 MAX_JOBS = 1024
 

@@ -22,7 +22,7 @@ __all__ = [
     "decode_text", "get_avi_memo_file", "get_avi_memo_file_info", "get_avi_z_meta_root_file",
     "get_avi_z_meta_root_file_ex", "get_avi_z_meta_root_file_bc",
     "get_avi_z_meta_root_file_bc_ex", "get_avi_z_meta_string_info",
-    "COMMENT_CAP", "MEMO_TEXT_CAP", "MAX_ITEM_ENTRIES", "MAX_FIELD_OFFSETS",
+    "COMMENT_CAP", "MEMO_TEXT_CAP", "MAX_ITEM_ENTRIES", "MAX_FIELD_OFFSETS", "MAX_BLOCK",
 ]
 
 PathArg = Union[str, bytes, "os.PathLike[str]", "os.PathLike[bytes]"]
@@ -31,6 +31,7 @@ COMMENT_CAP = 256          # the most bytes of a user comment
 MEMO_TEXT_CAP = 2048       # the most bytes of each memo text
 MAX_ITEM_ENTRIES = 65535   # the most entries of a memo's item table
 MAX_FIELD_OFFSETS = 65535  # the most offsets of a barcode chain
+MAX_BLOCK = 65535          # the longest block of strings GetAVIZMetaStringInfo takes
 
 
 class CharCode(enum.IntEnum):
@@ -199,10 +200,11 @@ def get_avi_z_meta_root_file_ex(path: PathArg, entry_capacity: int) -> Optional[
 
 
 def get_avi_z_meta_root_file_bc(path: PathArg, first_item: int,
-                                buffer_size: int = 65536) -> BarcodeBlock:
+                                buffer_size: int = MAX_BLOCK) -> BarcodeBlock:
     """GetAVIZMetaRootFileBC: the barcode chain that starts at item
     first_item (1 is the first item after the root; 0 reads nothing), into
-    a buffer of buffer_size bytes (0 reads nothing), with room for the most
+    a buffer of buffer_size bytes (0 reads nothing; by default 65535, the
+    longest block get_avi_z_meta_string_info takes), with room for the most
     offsets the export ever writes (65535).  A file that cannot be read
     gives field_count 0 and an empty block."""
     return BarcodeBlock(*_native.root_file_bc(path, int(first_item), int(buffer_size)))

@@ -68,6 +68,24 @@ def test_every_movie_reads_as_the_tool_writes_it(tool, committed_movies, tool_mo
             assert list(got) == list(obj), "the members' order: %s" % path
 
 
+def test_the_typed_dicts_name_the_members_the_tool_writes(tool, tool_movies):
+    objs = run_tool(tool, "--", *sorted(tool_movies.values()))
+
+    def check(typed, values):
+        values = [v for v in values if v is not None]
+        assert values, typed.__name__
+        names = set().union(*(v.keys() for v in values))
+        assert names == set(typed.__annotations__), typed.__name__
+        return values
+
+    movies = check(avimemo.Movie, objs + [{"SourceFile": "x", "Error": "no such file"}])
+    memos = check(avimemo.movie.Memo, [m.get("Memo") for m in movies])
+    check(avimemo.movie.DateFields, [m.get("DateFields") for m in movies])
+    check(avimemo.movie.MemoItem, [i for m in memos for i in m["Items"]])
+    check(avimemo.movie.MemoChain, [c for m in memos for c in m["Chains"]])
+    check(avimemo.movie.AudioStream, [a for m in movies for a in m.get("AudioStreams") or []])
+
+
 @pytest.mark.parametrize("make, error, reason", [
     (lambda d: os.path.join(d, "missing.avi"), FileNotFoundError, None),
     (lambda d: os.path.join(d, "sample.avi", "under_a_file.avi"), NotADirectoryError, None),

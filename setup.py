@@ -74,12 +74,13 @@ setup(
         Pybind11Extension(
             "avimemo._native",
             sorted(extension + library + tool),
-            depends=headers(),
+            depends=headers() + ["python/src/exported_symbols.map"],
             include_dirs=["python/src", "src", "src/api"] + folders_under("tools/cli"),
             define_macros=[("AVIMEMO_CLI_VERSION", '"%s"' % version())],
             cxx_std=17,
             extra_compile_args=["-O2", "-Wall", "-Wextra"],
-            extra_link_args=["-pthread"],
+            extra_link_args=["-pthread",
+                             "-Wl,--version-script=python/src/exported_symbols.map"],
         )
     ],
     # setuptools' own tree, beside CMake's build/ rather than inside it.

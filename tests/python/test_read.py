@@ -68,8 +68,8 @@ def test_every_movie_reads_as_the_tool_writes_it(tool, committed_movies, tool_mo
             assert list(got) == list(obj), "the members' order: %s" % path
 
 
-def test_the_typed_dicts_name_the_members_the_tool_writes(tool, tool_movies):
-    objs = run_tool(tool, "--", *sorted(tool_movies.values()))
+def test_the_typed_dicts_name_the_members_the_tool_writes(tool, tool_movies, committed_movies):
+    objs = run_tool(tool, "--", *committed_movies, *sorted(tool_movies.values()))
 
     def check(typed, values):
         values = [v for v in values if v is not None]

@@ -87,9 +87,8 @@ def test_reads_in_a_bare_environment_from_outside_the_checkout(bare, tool, sourc
     ldd = subprocess.run(["ldd", got["native"]], capture_output=True, text=True).stdout
     assert "not found" not in ldd and "avimemo" not in ldd.replace(got["native"], ""), ldd
     exported = subprocess.run(["nm", "-D", "--defined-only", got["native"]],
-                              capture_output=True, text=True).stdout.split()
-    assert "PyInit__native" in exported
-    assert not [s for s in exported if "AVI" in s or "avimemo" in s], exported
+                              capture_output=True, text=True).stdout.splitlines()
+    assert [line.split()[-1] for line in exported] == ["PyInit__native"], exported
 
     module = subprocess.run([bare, "-m", "avimemo", "--json", sample], cwd=str(tmp_path),
                             capture_output=True, timeout=120)

@@ -213,3 +213,16 @@ def test_arguments_refused(paths, jobs, error):
 
 def test_default_jobs_are_the_processors():
     assert avimemo.default_jobs() == len(os.sched_getaffinity(0))
+
+
+def test_the_pandas_line_of_the_manual(folder):
+    import pandas
+
+    frame = pandas.DataFrame(avimemo.read_many(folder))
+    expected = expected_of(folder)
+    assert list(frame["SourceFile"]) == folder
+    assert list(frame.columns[:2]) == ["SourceFile", "DateTimeOriginal"]
+    read = frame[frame["Error"].isna()]
+    assert len(read) == sum("Error" not in o for o in expected) > 100
+    assert list(read["UserComment"].fillna("")) == \
+        [o["UserComment"] or "" for o in expected if "Error" not in o]

@@ -208,7 +208,8 @@ class Parser {
   PyObject* String(bool key) {
     ++p_;  // "
     const char* start = p_;
-    while (p_ != end_ && *p_ != '"' && *p_ != '\\') ++p_;
+    unsigned char high = 0;  // any byte of 0x80 or more
+    while (p_ != end_ && *p_ != '"' && *p_ != '\\') high |= static_cast<unsigned char>(*p_++);
     if (p_ == end_) return Fail("a string does not end");
     if (*p_ == '"') {  // no escape: the bytes as they are
       const size_t n = static_cast<size_t>(p_ - start);
@@ -216,6 +217,11 @@ class Parser {
       if (key) {
         if (PyObject* cached = Keys().Get(start, n)) return cached;
         if (PyErr_Occurred()) return nullptr;
+      }
+      if (high < 0x80) {  // ASCII: copied as it is
+        PyObject* text = PyUnicode_New(static_cast<Py_ssize_t>(n), 127);
+        if (text != nullptr) std::memcpy(PyUnicode_DATA(text), start, n);
+        return text;
       }
       return PyUnicode_DecodeUTF8(start, static_cast<Py_ssize_t>(n), nullptr);
     }

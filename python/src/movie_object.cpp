@@ -24,7 +24,8 @@ py::object MovieDict(const MovieJson& reading, py::handle given) {
       JsonToPython(reading.json.data(), reading.json.size()));
   if (!dict) throw py::error_already_set();
   // The member is there already: setting it keeps it first.
-  if (PyDict_SetItemString(dict.ptr(), "SourceFile", given.ptr()) != 0)
+  static PyObject* const key = PyUnicode_InternFromString("SourceFile");  // kept for good
+  if (key == nullptr || PyDict_SetItem(dict.ptr(), key, given.ptr()) != 0)
     throw py::error_already_set();
   return dict;
 }

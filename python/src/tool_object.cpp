@@ -68,9 +68,9 @@ void Rationals(JsonWriter& w, const GpsAxis& axis) {
   w.EndArray();
 }
 
-void Fields(JsonWriter& w, const std::vector<std::string>& fields, int16_t code) {
+void Strings(JsonWriter& w, const std::vector<std::string>& texts) {
   w.BeginArray();
-  for (const std::string& f : fields) w.String(avimemo_cli::FieldText(f, code));
+  for (const std::string& t : texts) w.String(t);
   w.EndArray();
 }
 
@@ -89,8 +89,14 @@ void Memo(JsonWriter& w, const avimemo_cli::Memo& memo) {
   w.Key("CharCode").String(avimemo_cli::CharCodeName(memo.charCode));
   Text(w, "Text1", "Text1ByteOrder", memo.text1, memo.charCode);
   Text(w, "Text2", "Text2ByteOrder", memo.text2, memo.charCode);
+  // Each item's fields decoded once: the chains show them again.
+  std::vector<std::vector<std::string>> fields(memo.items.size());
+  for (size_t k = 0; k < memo.items.size(); ++k)
+    for (const std::string& f : memo.items[k].fields)
+      fields[k].push_back(avimemo_cli::FieldText(f, memo.charCode));
   w.Key("Items").BeginArray();
-  for (const avimemo_cli::MemoItem& item : memo.items) {
+  for (size_t k = 0; k < memo.items.size(); ++k) {
+    const avimemo_cli::MemoItem& item = memo.items[k];
     w.BeginObject();
     w.Key("Item").Number(item.number);
     w.Key("Primary").Number(item.entry.primary);
@@ -103,7 +109,7 @@ void Memo(JsonWriter& w, const avimemo_cli::Memo& memo) {
     w.Key("FieldCount");
     Count(w, item.barcode, item.fieldCount);
     w.Key("Fields");
-    OrNull(w, item.barcode, [&] { Fields(w, item.fields, memo.charCode); });
+    OrNull(w, item.barcode, [&] { Strings(w, fields[k]); });
     w.EndObject();
   }
   w.EndArray();
@@ -114,8 +120,11 @@ void Memo(JsonWriter& w, const avimemo_cli::Memo& memo) {
     w.Key("Items").BeginArray();
     for (uint16_t n : chain.items) w.Number(n);
     w.EndArray();
-    w.Key("Fields");
-    Fields(w, avimemo_cli::ChainFields(memo, chain), memo.charCode);
+    // As ChainFields lays them out: the fields of the chain's items in order.
+    w.Key("Fields").BeginArray();
+    for (uint16_t n : chain.items)
+      for (const std::string& text : fields[n - 1]) w.String(text);
+    w.EndArray();
     w.EndObject();
   }
   w.EndArray();

@@ -10,9 +10,9 @@ such a file.  So the W twins (ordinals 8 to 13) have no functions of their
 own: each function here is its export and its W twin in one.
 """
 import enum
+import os
 import struct
 from typing import List, NamedTuple, Optional, Tuple, Union
-import os
 
 from . import _native
 from .errors import StatusError

@@ -76,13 +76,15 @@ py::object RootFile(py::handle path, std::optional<uint32_t> capacity) {
   uint16_t count = 0, length1 = 0, length2 = 0;
   int16_t code = kNotWritten;
   std::vector<char> text1(AVIMEMO_MEMO_TEXT_CAP, 0), text2(AVIMEMO_MEMO_TEXT_CAP, 0);
-  const uint32_t entries = capacity ? *capacity : AVIMEMO_MAX_ITEM_ENTRIES;
+  // No file declares more entries than that: a larger capacity is that one.
+  const uint32_t entries = std::min<uint32_t>(capacity.value_or(AVIMEMO_MAX_ITEM_ENTRIES),
+                                              AVIMEMO_MAX_ITEM_ENTRIES);
   std::vector<MemoItemEntry> table(std::max<uint32_t>(entries, 1), MemoItemEntry{0, 0});
   {
     py::gil_scoped_release nogil;
     if (capacity)
       GetAVIZMetaRootFileEx(p.bytes.c_str(), &count, &code, &length1, text1.data(), &length2,
-                            text2.data(), table.data(), *capacity);
+                            text2.data(), table.data(), entries);
     else
       GetAVIZMetaRootFile(p.bytes.c_str(), &count, &code, &length1, text1.data(), &length2,
                           text2.data(), table.data());
@@ -109,13 +111,15 @@ std::tuple<uint16_t, py::bytes, std::vector<uint32_t>> RootFileBc(
   uint16_t fieldCount = 0;
   uint32_t length = bufferSize;
   std::vector<char> buffer(std::max<uint32_t>(bufferSize, 1), 0);
-  const uint32_t offsets = offsetCapacity ? *offsetCapacity : AVIMEMO_MAX_FIELD_OFFSETS;
+  // No more offsets than that are ever written: a larger capacity is that one.
+  const uint32_t offsets = std::min<uint32_t>(
+      offsetCapacity.value_or(AVIMEMO_MAX_FIELD_OFFSETS), AVIMEMO_MAX_FIELD_OFFSETS);
   std::vector<uint32_t> table(std::max<uint32_t>(offsets, 1), 0);
   {
     py::gil_scoped_release nogil;
     if (offsetCapacity)
       GetAVIZMetaRootFileBCEx(p.bytes.c_str(), &firstItem, &fieldCount, buffer.data(), &length,
-                              table.data(), *offsetCapacity);
+                              table.data(), offsets);
     else
       GetAVIZMetaRootFileBC(p.bytes.c_str(), &firstItem, &fieldCount, buffer.data(), &length,
                             table.data());

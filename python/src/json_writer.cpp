@@ -12,10 +12,9 @@ void JsonWriter::Before() {
     afterKey_ = false;
     return;
   }
-  if (depth_ == 0) return;
-  const uint64_t bit = uint64_t{1} << ((depth_ - 1) & 63);
-  if (filled_ & bit) out_ += ',';
-  filled_ |= bit;
+  if (filled_.empty()) return;
+  if (filled_.back()) out_ += ',';
+  filled_.back() = true;
 }
 
 JsonWriter& JsonWriter::Name(const std::string& utf8) {
@@ -29,28 +28,26 @@ JsonWriter& JsonWriter::Name(const std::string& utf8) {
 JsonWriter& JsonWriter::BeginObject() {
   Before();
   out_ += '{';
-  ++depth_;
-  filled_ &= ~(uint64_t{1} << ((depth_ - 1) & 63));
+  filled_.push_back(false);
   return *this;
 }
 
 JsonWriter& JsonWriter::EndObject() {
   out_ += '}';
-  --depth_;
+  filled_.pop_back();
   return *this;
 }
 
 JsonWriter& JsonWriter::BeginArray() {
   Before();
   out_ += '[';
-  ++depth_;
-  filled_ &= ~(uint64_t{1} << ((depth_ - 1) & 63));
+  filled_.push_back(false);
   return *this;
 }
 
 JsonWriter& JsonWriter::EndArray() {
   out_ += ']';
-  --depth_;
+  filled_.pop_back();
   return *this;
 }
 

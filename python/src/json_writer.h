@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace avimemo_python {
 
@@ -45,8 +46,7 @@ class JsonWriter {
 
   std::string out_;
   // Per open object or array, deepest last: whether it holds anything yet.
-  uint64_t filled_ = 0;
-  int depth_ = 0;
+  std::vector<bool> filled_;
   bool afterKey_ = false;
 };
 

@@ -36,7 +36,7 @@ py::object OutOfMemory(py::handle given) {
 }  // namespace
 
 MovieBatch::MovieBatch(py::object paths, unsigned jobs)
-    : paths_(std::move(paths)),
+    : paths_(py::iter(paths)),
       jobs_(std::max(jobs, 1u)),
       window_(std::max<size_t>(16, 4 * static_cast<size_t>(jobs_))),
       given_(window_),

@@ -125,8 +125,14 @@ def test_capacities_on_the_sample(source):
     assert len(small.block) == 20 and small.block.startswith(b"4901234567894\0")
     assert avimemo.get_avi_z_meta_root_file_bc(sample, 1, buffer_size=0) == (0, b"", [])
     assert avimemo.get_avi_z_meta_root_file_bc(sample, 0) == (0, b"", [])
+    # Capacities beyond what any file can fill are taken as they are.
+    assert avimemo.get_avi_z_meta_root_file_ex(sample, 2**32 - 1) == whole
+    assert avimemo.get_avi_z_meta_root_file_bc_ex(sample, 1, 100, 2**32 - 1) == \
+        (3, block, [0, 14, 0])
     with pytest.raises(TypeError):
         avimemo.get_avi_z_meta_root_file_ex(sample, -1)
+    with pytest.raises(TypeError):
+        avimemo.get_avi_z_meta_root_file_ex(sample, 2**32)
 
 
 def test_files_not_read(tmp_path):

@@ -4,11 +4,12 @@ what the tool prints (the readable report, --json, --csv, ...; see
 `python -m avimemo --help`) and exits with its status."""
 import signal
 import sys
+from typing import Optional, Sequence
 
 from . import _native
 
 
-def main(argv=None):
+def main(argv: Optional[Sequence[str]] = None) -> int:
     args = sys.argv[1:] if argv is None else list(argv)
     sys.stdout.flush()
     sys.stderr.flush()

@@ -1,4 +1,5 @@
 """The exceptions of the avimemo package."""
+from typing import Union
 
 __all__ = ["NotAnAviError", "StatusError"]
 
@@ -14,12 +15,12 @@ class NotAnAviError(ValueError):
     filename: the path as it was given (str or bytes).
     """
 
-    def __init__(self, reason, filename):
+    def __init__(self, reason: str, filename: Union[str, bytes]) -> None:
         super().__init__(reason, filename)
         self.reason = reason
         self.filename = filename
 
-    def __str__(self):
+    def __str__(self) -> str:
         return "%s: %r" % (self.reason, self.filename)
 
 
@@ -31,11 +32,11 @@ class StatusError(Exception):
     filename: the path as it was given.
     """
 
-    def __init__(self, status, filename):
+    def __init__(self, status: int, filename: Union[str, bytes]) -> None:
         super().__init__(status, filename)
         self.status = status
         self.filename = filename
 
-    def __str__(self):
+    def __str__(self) -> str:
         name = getattr(self.status, "name", str(self.status))
         return "status %d (%s): %r" % (int(self.status), name, self.filename)

@@ -172,11 +172,14 @@ def get_avi_memo_file_info(path: PathArg) -> ShootingInfo:
             pass
         raise StatusError(status, os.fspath(path))
     v = _RECORD.unpack(record)
-    return ShootingInfo(v[0], v[1], v[2], v[3], v[4], v[5], _ref(v[6]), tuple(v[7:13]),
-                        _ref(v[13]), tuple(v[14:20]), v[20].rstrip(b"\0"))
+    lat = (v[7], v[8], v[9], v[10], v[11], v[12])
+    lon = (v[14], v[15], v[16], v[17], v[18], v[19])
+    return ShootingInfo(v[0], v[1], v[2], v[3], v[4], v[5], _ref(v[6]), lat, _ref(v[13]), lon,
+                        v[20].rstrip(b"\0"))
 
 
-def _root(got) -> Optional[MemoRoot]:
+def _root(got: Optional[Tuple[int, int, bytes, bytes, List[Tuple[int, int]]]]
+          ) -> Optional[MemoRoot]:
     if got is None:
         return None
     count, code, text1, text2, entries = got

@@ -1,7 +1,10 @@
 #include "movie_batch.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <new>
+#include <stdexcept>
 #include <system_error>
 #include <utility>
 
@@ -36,7 +39,8 @@ py::object OutOfMemory(py::handle given) {
 }  // namespace
 
 MovieBatch::MovieBatch(py::object paths, unsigned jobs)
-    : paths_(py::iter(paths)),
+    : owner_(getpid()),
+      paths_(py::iter(paths)),
       jobs_(std::max(jobs, 1u)),
       window_(std::max<size_t>(16, 4 * static_cast<size_t>(jobs_))),
       given_(window_),
@@ -45,6 +49,12 @@ MovieBatch::MovieBatch(py::object paths, unsigned jobs)
 MovieBatch::~MovieBatch() { StopWorkers(); }
 
 void MovieBatch::StopWorkers() {
+  if (getpid() != owner_) {
+    // A forked child: the workers are the parent's, and their lock may be
+    // held for good.  Their handles are left as they are, never joined.
+    static_cast<void>(new std::vector<std::thread>(std::move(workers_)));
+    return;
+  }
   {
     std::lock_guard<std::mutex> lock(mutex_);
     stop_ = true;
@@ -136,6 +146,8 @@ void MovieBatch::Work() {
 }
 
 py::object MovieBatch::Next() {
+  if (getpid() != owner_)
+    throw std::runtime_error("a read_many() iterator cannot go on in a forked process");
   std::unique_lock<std::mutex> turn(turn_, std::try_to_lock);
   if (!turn.owns_lock()) {
     py::gil_scoped_release nogil;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <pybind11/pybind11.h>
+#include <sys/types.h>
 
 #include <condition_variable>
 #include <cstddef>
@@ -29,7 +30,7 @@ class MovieBatch {
 
   // The next movie's dict; throws pybind11::stop_iteration at the end, and
   // what the paths' iterator raised (or the TypeError of a path that is
-  // none) in its place in the order.
+  // none) in its place in the order.  RuntimeError in a forked child.
   pybind11::object Next();
 
  private:
@@ -46,6 +47,9 @@ class MovieBatch {
   static void Read(Slot& slot);
   void StopWorkers();
 
+  // The process that made the batch: a child forked from it has none of
+  // its workers (and maybe a lock one of them held), so it may not go on.
+  const pid_t owner_;
   pybind11::object paths_;  // the iterator, drawn with the GIL held
   const unsigned jobs_;
   const size_t window_;

@@ -226,3 +226,24 @@ def test_the_pandas_line_of_the_manual(folder):
     assert len(read) == sum("Error" not in o for o in expected) > 100
     assert list(read["UserComment"].fillna("")) == \
         [o["UserComment"] or "" for o in expected if "Error" not in o]
+
+
+def test_a_forked_child_may_not_go_on_with_its_parents_batch(sample):
+    batch = avimemo.read_many([sample] * 100, jobs=4)
+    assert next(batch)["SourceFile"] == sample
+    child = os.fork()
+    if child == 0:
+        status = 1
+        try:
+            try:
+                next(batch)
+            except RuntimeError as e:
+                status = 0 if "forked" in str(e) else 2
+            del batch  # and dropping it neither hangs nor ends the process
+            gc.collect()
+            assert avimemo.read(sample)["SourceFile"] == sample
+        finally:
+            os._exit(status)
+    _, status = os.waitpid(child, 0)
+    assert os.waitstatus_to_exitcode(status) == 0
+    assert len(list(batch)) == 99  # the parent's batch goes on

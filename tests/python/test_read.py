@@ -5,6 +5,7 @@ import os
 import pathlib
 import shutil
 import stat
+import tempfile
 
 import pytest
 
@@ -132,18 +133,30 @@ def fifo(folder):
     return path
 
 
-def test_a_file_that_may_not_be_read_raises_permission_error(tmp_path, source):
-    path = str(tmp_path / "locked.avi")
+def test_a_file_that_may_not_be_read_raises_permission_error(source):
+    # In a folder anybody may pass through: the file's own mode refuses.
+    folder = tempfile.mkdtemp()
+    os.chmod(folder, 0o755)
+    path = os.path.join(folder, "locked.avi")
     shutil.copy(os.path.join(source, "samples", "sample.avi"), path)
     os.chmod(path, 0)
+    try:
+        said = read_without_privileges(path)
+    finally:
+        shutil.rmtree(folder)
+    assert said == "PermissionError %d %s" % (errno.EACCES, path)
+
+
+def read_without_privileges(path):
+    """How read(path) fails for a user that is not root."""
     if os.geteuid() != 0:
-        with pytest.raises(PermissionError) as raised:
+        try:
             avimemo.read(path)
-        assert raised.value.filename == path
-        return
+            return "read"
+        except PermissionError as e:
+            return "PermissionError %d %s" % (e.errno, e.filename)
     # Root reads any file: a child process gives that up first.  Forked, it
     # has the package loaded already, wherever the checkout lies.
-    os.chmod(tmp_path, 0o755)
     reader, writer = os.pipe()
     child = os.fork()
     if child == 0:
@@ -165,7 +178,7 @@ def test_a_file_that_may_not_be_read_raises_permission_error(tmp_path, source):
     with os.fdopen(reader, "rb") as f:
         said = f.read().decode()
     os.waitpid(child, 0)
-    assert said == "PermissionError %d %s" % (errno.EACCES, path)
+    return said
 
 
 class Named(os.PathLike):

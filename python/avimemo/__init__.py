@@ -27,8 +27,8 @@ from .exports import (COMMENT_CAP, MAX_BLOCK, MAX_FIELD_OFFSETS, MAX_ITEM_ENTRIE
 from .movie import Movie
 
 __all__ = [
-    "read", "read_many", "default_jobs", "Movie", "NotAnAviError", "StatusError", "CharCode", "Status",
-    "ShootingInfo", "MemoItemEntry", "MemoRoot", "BarcodeBlock", "decode_text",
+    "read", "read_many", "default_jobs", "Movie", "NotAnAviError", "StatusError", "CharCode",
+    "Status", "ShootingInfo", "MemoItemEntry", "MemoRoot", "BarcodeBlock", "decode_text",
     "get_avi_memo_file", "get_avi_memo_file_info", "get_avi_z_meta_root_file",
     "get_avi_z_meta_root_file_ex", "get_avi_z_meta_root_file_bc",
     "get_avi_z_meta_root_file_bc_ex", "get_avi_z_meta_string_info",

@@ -18,10 +18,12 @@ PYTHON = "/usr/bin/python3"  # Debian's, which sees Debian's build packages
 
 def tracked_files(source):
     """The files a fresh clone has, as they are in the working tree."""
-    listed = subprocess.run(["git", "-C", source, "ls-files", "-z"], stdout=subprocess.PIPE,
-                            stderr=subprocess.DEVNULL)
-    if listed.returncode != 0:
+    if not os.path.exists(os.path.join(source, ".git")):
         pytest.skip("not a git checkout: no way to tell a fresh clone's files")
+    # Whoever owns the checkout: the files are only listed.
+    listed = subprocess.run(["git", "-c", "safe.directory=*", "-C", source, "ls-files", "-z"],
+                            stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+    assert listed.returncode == 0, listed.stderr
     return [f for f in listed.stdout.decode().split("\0") if f]
 
 

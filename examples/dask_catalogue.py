@@ -1,20 +1,28 @@
 #!/usr/bin/env python3
 """Catalogues a folder of AVI movies with Dask's distributed scheduler: the
-movies' paths are cut into dask.bag partitions, each partition is piped
-through `avimemo -0 -@ - --jsonl` on a worker, and the JSON lines that come
-back are gathered into one catalogue, in the order in which `avimemo --json
--r FOLDER` lists the same movies.
+movies' paths are cut into dask.bag partitions, each partition is read on a
+worker, and the objects that come back are gathered into one catalogue, in
+the order in which `avimemo --json -r FOLDER` lists the same movies.
 
-On this machine, on a LocalCluster of worker processes on the loopback:
+A worker reads its partition in one of two ways:
+  - through the avimemo Python package (the default): avimemo.read_many()
+    over the partition's paths, on threads of the worker's own (--jobs);
+  - with --tool PATH, by piping the paths through `avimemo -0 -@ - --jsonl`,
+    for workers that have the tool but not the package.
 
-    python3 dask_catalogue.py --tool build/tools/cli/avimemo ARCHIVE > catalogue.json
+On this machine, on a LocalCluster of worker processes on the loopback,
+with a Python that has the package and Dask (pip install . into a venv made
+with --system-site-packages, see docs/python.md):
+
+    python dask_catalogue.py ARCHIVE > catalogue.json
+    python dask_catalogue.py --tool build/tools/cli/avimemo ARCHIVE > catalogue.json
 
 On a real cluster, the same code given the scheduler's address; every
-worker needs the tool at the --tool path and the folder at the same path
-(a shared file system):
+worker needs the package (or the tool at the --tool path) and the folder at
+the same path (a shared file system):
 
-    python3 dask_catalogue.py --scheduler tcp://scheduler:8786 \\
-        --tool /usr/local/bin/avimemo --partitions 512 /archive > catalogue.json
+    python dask_catalogue.py --scheduler tcp://scheduler:8786 \\
+        --partitions 512 /archive > catalogue.json
 
 Writes the catalogue (a JSON array, one object per movie, as --json gives
 it) to standard output or --output, and a line on standard error saying how
@@ -51,7 +59,22 @@ def movie_paths(folder, extensions=("avi",)):
     return [os.fsdecode(p) for p in found]
 
 
-def catalogue_partition(paths, tool):
+def read_partition(paths, jobs=None):
+    """Runs on a worker: the partition's movies through the avimemo package,
+    one dict each, in order, a movie that cannot be read with its "Error".
+    Returns the objects and who read them."""
+    import avimemo  # on the worker
+
+    worker = get_worker().address
+    found = []
+    for movie in avimemo.read_many(paths, jobs=jobs):
+        # As the tool names it: a name that is no UTF-8 with U+FFFD.
+        movie["SourceFile"] = os.fsencode(movie["SourceFile"]).decode("utf-8", "replace")
+        found.append((movie, worker))
+    return found
+
+
+def pipe_partition(paths, tool):
     """Runs on a worker: one `avimemo` over the partition's paths, given on
     its standard input as a NUL-separated list (a name may hold a newline),
     one JSON object back per line.  Returns the objects and who ran them."""
@@ -65,38 +88,48 @@ def catalogue_partition(paths, tool):
     return [(json.loads(line), worker) for line in run.stdout.splitlines()]
 
 
-def catalogue(client, paths, tool, partitions):
+def catalogue(client, paths, partitions, tool=None, jobs=None):
     """The objects of every movie in the order of paths, and the addresses
-    of the workers that read them."""
+    of the workers that read them: through the package, or with tool the
+    avimemo tool at that path."""
     if not paths:
         return [], set()
     bag = db.from_sequence(paths, npartitions=min(partitions, len(paths)))
-    tagged = bag.map_partitions(catalogue_partition, tool).compute(scheduler=client)
+    if tool is None:
+        bag = bag.map_partitions(read_partition, jobs)
+    else:
+        bag = bag.map_partitions(pipe_partition, tool)
+    tagged = bag.compute(scheduler=client)
     return [obj for obj, _ in tagged], {worker for _, worker in tagged}
 
 
 def main(argv=None):
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("folder")
-    parser.add_argument("--tool", default="avimemo", help="the avimemo binary on the workers")
+    parser.add_argument("--tool", help="pipe each partition through the avimemo tool at this "
+                                       "path on the workers, not the avimemo package")
+    parser.add_argument("--jobs", type=int, help="the package's threads per worker "
+                                                 "(default: one per processor)")
     parser.add_argument("--scheduler", help="a running scheduler's address (tcp://host:8786); "
                                             "without it a LocalCluster is started")
     parser.add_argument("--workers", type=int, default=2, help="the LocalCluster's worker processes")
     parser.add_argument("--partitions", type=int, default=8)
     parser.add_argument("--output", help="the catalogue's file (default: standard output)")
     args = parser.parse_args(argv)
-    tool = os.path.abspath(args.tool) if os.sep in args.tool else args.tool
+    tool = args.tool
+    if tool is not None and os.sep in tool:
+        tool = os.path.abspath(tool)
     paths = movie_paths(args.folder)
 
     if args.scheduler:
         with Client(args.scheduler) as client:
-            objs, workers = catalogue(client, paths, tool, args.partitions)
+            objs, workers = catalogue(client, paths, args.partitions, tool, args.jobs)
     else:
         # Worker processes on the loopback only, and no dashboard.
         with LocalCluster(n_workers=args.workers, threads_per_worker=1, processes=True,
                           host="127.0.0.1", dashboard_address=None) as cluster, \
                 Client(cluster) as client:
-            objs, workers = catalogue(client, paths, tool, args.partitions)
+            objs, workers = catalogue(client, paths, args.partitions, tool, args.jobs)
 
     text = json.dumps(objs, ensure_ascii=False, indent=2) + "\n"
     if args.output:

@@ -36,6 +36,8 @@ test_packages=(
   chromium chromium-driver python3-selenium   # the catalogue page's tests in a browser
   python3
   python3-venv python3-dask python3-distributed   # the Dask example and its test
+  python3-dev python3-pybind11 pybind11-dev python3-setuptools python3-wheel python3-build
+    python3-pytest python3-pandas mypy  # the Python package (pip install .), its wheel and tests
 )
 peer_packages=(mediainfo hyperfine libimage-exiftool-perl)
 

@@ -60,7 +60,11 @@ def version():
     return ".".join(parts)
 
 
-library = [f for d in ("src/core", "src/chunks", "src/memo", "src/api") for f in sources_under(d)]
+# Every folder of the library but the C ABI's, which the extension does not
+# export.
+library = [f for d in sorted(os.listdir(os.path.join(ROOT, "src")))
+           if d != "abi" and os.path.isdir(os.path.join(ROOT, "src", d))
+           for f in sources_under(os.path.join("src", d))]
 # The tool's main() is compiled once, under another name, by tool_main.cpp.
 tool = [f for f in sources_under("tools/cli", recursive=True) if os.path.basename(f) != "main.cpp"]
 extension = sources_under("python/src")

@@ -34,6 +34,9 @@ if [[ -f $venv/.avimemo-sources && $(cat "$venv/.avimemo-sources") == "$stamp" ]
 fi
 
 echo "python_venv: installing the avimemo package into $venv"
+# setuptools builds a source again only when it is newer than the extension:
+# a source that joined the build (an older file) would be left out.
+rm -rf build-python
 log=$(mktemp -t avimemo-pip.XXXXXX)
 trap 'rm -f "$log"' EXIT
 if ! "$venv/bin/python" -m pip install -v --no-build-isolation --no-index --force-reinstall \

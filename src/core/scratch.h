@@ -12,6 +12,12 @@ namespace avimemo {
 uint8_t* ScratchAlloc(size_t size);
 void ScratchFree(uint8_t* p);
 
+// How many scratch allocations have failed in this process so far: a reader
+// that sees it grow while it reads a movie knows that memory ran short on
+// its way, not that the movie declared a size no memory holds (every size a
+// movie declares is checked against the file before it is allocated).
+uint64_t ScratchFailures();
+
 // A payload buffer of size + 1 bytes, released when it leaves scope.
 class ScratchBuffer {
  public:

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <new>
 
 #if defined(_WIN32)
 #include <windows.h>
@@ -10,6 +11,7 @@
 
 #include "core/byte_order.h"
 #include "core/file.h"
+#include "core/scratch.h"
 #include "core/zeroed_array.h"
 #include "facts/top_level_walk.h"
 #include "reading/buffer_file.h"
@@ -344,7 +346,15 @@ void MovieReader::Read(ByteSource& source, const std::string& name, MovieReading
   out = MovieReading();
   out.path = name;
   buffers_->bytes.Reset(&source);
+  const uint64_t failures = ScratchFailures();
   ReadBytes(buffers_->bytes, buffers_->listing, buffers_->rootEntries.data(), out);
+  // A reader refused memory gives ST_ALLOC_FAILED as a movie's impossible
+  // size does: when memory ran short, the reading is given up, for its
+  // caller to make again or to report.
+  if (ScratchFailures() != failures) {
+    buffers_->bytes.Reset(nullptr);
+    throw std::bad_alloc();
+  }
   buffers_->lastReads = buffers_->bytes.Reads();
   buffers_->bytes.Reset(nullptr);
 }

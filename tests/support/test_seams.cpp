@@ -2,6 +2,7 @@
 // test_seams.h); linked instead of the library's own, never beside them.
 #include "test_seams.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 
@@ -21,6 +22,7 @@ struct ScratchState {
 };
 
 thread_local ScratchState g_scratch;
+std::atomic<uint64_t> g_failures{0};
 
 // Each block carries its size in front so that the statistics can follow it.
 constexpr size_t kHeader = 16;
@@ -45,10 +47,13 @@ void SetWalkFileHook(WalkFileHook hook, void* context) {
 uint8_t* ScratchAlloc(size_t size) {
   ScratchState& s = g_scratch;
   ++s.attempts;
-  if (s.failAt != 0 && s.attempts == s.failAt) return nullptr;
-  if (size > SIZE_MAX - kHeader) return nullptr;
-  uint8_t* block = static_cast<uint8_t*>(std::malloc(size + kHeader));
-  if (block == nullptr) return nullptr;
+  uint8_t* block = nullptr;
+  if ((s.failAt == 0 || s.attempts != s.failAt) && size <= SIZE_MAX - kHeader)
+    block = static_cast<uint8_t*>(std::malloc(size + kHeader));
+  if (block == nullptr) {
+    g_failures.fetch_add(1, std::memory_order_relaxed);
+    return nullptr;
+  }
   std::memcpy(block, &size, sizeof size);
   ++s.stats.allocations;
   ++s.stats.live;
@@ -74,5 +79,7 @@ void ScratchTestReset(uint64_t failAt) {
 }
 
 const ScratchStats& ScratchTestStats() { return g_scratch.stats; }
+
+uint64_t ScratchFailures() { return g_failures.load(std::memory_order_relaxed); }
 
 }  // namespace avimemo

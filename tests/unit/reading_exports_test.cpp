@@ -17,6 +17,7 @@
 #include "riffkit.h"
 #include "sweep_exports.h"
 #include "temp_file.h"
+#include "test_seams.h"
 
 namespace avimemo_test {
 namespace {
@@ -128,6 +129,43 @@ TEST(ReadingAgainstTheExports, ReadsTheFrontAndWhatFollowsTheFrames) {
   EXPECT_EQ(reader.LastReads(), 2u);
   EXPECT_EQ(r.comment, "large");
   EXPECT_EQ(r.warning, "");
+}
+
+}  // namespace
+}  // namespace avimemo_test
+
+namespace avimemo_test {
+namespace {
+
+// Memory refused to any scratch allocation of the reading gives up the
+// reading (std::bad_alloc, for the caller to report or read again), never
+// a movie read with values missing.
+TEST(ReadingAgainstTheExports, MemoryRefusedGivesTheReadingUp) {
+  const Bytes movie = FixtureNamed("everything").bytes;
+  avimemo::MovieReader reader;
+  avimemo::MemorySource source(movie.data(), movie.size());
+  avimemo::MovieReading whole;
+  reader.Read(source, "m.avi", whole);
+  int refused = 0;
+  for (uint64_t k = 1;; ++k) {
+    avimemo::ScratchTestReset(k);
+    avimemo::MovieReading r;
+    bool gaveUp = false;
+    try {
+      reader.Read(source, "m.avi", r);
+    } catch (const std::bad_alloc&) {
+      gaveUp = true;
+    }
+    avimemo::ScratchTestReset(0);
+    if (!gaveUp) {
+      // Allocation k was never made: every allocation has been refused once.
+      EXPECT_EQ(r.comment, whole.comment);
+      EXPECT_EQ(r.memo.items.size(), whole.memo.items.size());
+      break;
+    }
+    ++refused;
+  }
+  EXPECT_GT(refused, 3);
 }
 
 }  // namespace

@@ -34,6 +34,13 @@ bool TopLevelWalk::Next(ChunkHead& head) {
     return false;
   }
   status_ = ReadChunkHead(file_, at_, length_, head);
+  // A file whose length was not known before its end (one read from a
+  // stream) ends where its last read did: there the walk ends as at the end
+  // of any file.
+  if (status_ != ST_OK && file_.GetLength() < length_) {
+    length_ = file_.GetLength();
+    if (at_ >= length_ || length_ - at_ < 8) status_ = ST_OK;
+  }
   if (status_ != ST_OK || (!riffSizeIgnored_ && at_ >= declaredEnd_)) {
     over_ = true;
     return false;

@@ -7,7 +7,8 @@ namespace avimemo {
 void MovieBytes::Reset(ByteSource* source) {
   source_ = source;
   uint64_t length = 0;
-  length_ = source != nullptr && source->Length(&length) ? length : UINT64_MAX;
+  lengthKnown_ = source != nullptr && source->Length(&length);
+  length_ = lengthKnown_ ? length : UINT64_MAX;
   forwardAt_ = 0;
   firstRead_ = false;
   laterUsed_ = 0;
@@ -17,10 +18,7 @@ void MovieBytes::Reset(ByteSource* source) {
 
 void MovieBytes::NoteEnd(uint64_t at, uint32_t asked, uint32_t got) {
   // A source of unknown length shows its end by a short read.
-  uint64_t known = 0;
-  if (got < asked && (source_ == nullptr || !source_->Length(&known))) {
-    if (at + got < length_) length_ = at + got;
-  }
+  if (got < asked && !lengthKnown_ && at + got < length_) length_ = at + got;
 }
 
 // One read of the source.  A source that cannot seek reads on from where it

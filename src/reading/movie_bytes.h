@@ -74,6 +74,7 @@ class MovieBytes {
 
   ByteSource* source_ = nullptr;
   uint64_t length_ = UINT64_MAX;
+  bool lengthKnown_ = false;
   uint64_t forwardAt_ = 0;  // a forward-only source's position
   Block first_;
   bool firstRead_ = false;

@@ -329,6 +329,8 @@ void ReadBytes(MovieBytes& bytes, EveryItemListing& listing, ItemEntry* rootEntr
     if (factsRead) factsRead = facts.Visit(file, head) == ST_OK;
   }
   l.lanes.OnWalkEnd(walk.At());
+  // A stream's length is known once the walk has met its end.
+  out.facts.fileLength = bytes.Length();
   out.facts.riffSizeIgnored = walk.RiffSizeIgnored();
   if (factsRead && walk.Failed() == ST_OK) facts.Finish(file);
   Assemble(l, bytes, listing, out);

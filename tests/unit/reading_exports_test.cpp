@@ -13,6 +13,7 @@
 #include "memory_file.h"
 #include "reading/memory_source.h"
 #include "reading/movie_reading.h"
+#include "reading/stream_source.h"
 #include "reading_check.h"
 #include "riffkit.h"
 #include "sweep_exports.h"
@@ -166,6 +167,38 @@ TEST(ReadingAgainstTheExports, MemoryRefusedGivesTheReadingUp) {
     ++refused;
   }
   EXPECT_GT(refused, 3);
+}
+
+}  // namespace
+}  // namespace avimemo_test
+
+namespace avimemo_test {
+namespace {
+
+// From a stream that cannot seek, a whole movie reads as from its file:
+// what the walk passes over is read and dropped, in bounded memory.
+TEST(ReadingAgainstTheExports, AStreamReadsAsTheFile) {
+  const Bytes large = Avi({SimpleHdrl("2011:05:14 09:30:00\n"), Info({Text("IART", "Ada")}),
+                           Junk({UserComment(kAscii, "from a stream")}),
+                           MoviAndIndex({Fill(200 * 1024, 0x40), Fill(300 * 1024, 0x41)})});
+  for (const Bytes& movie : {FixtureNamed("everything").bytes, large}) {
+    TempFile file(movie);
+    avimemo::MovieReader reader;
+    avimemo::MovieReading byPath, byStream;
+    reader.Read(file.path(), byPath);
+    std::FILE* stream = std::fopen(file.c_str(), "rb");
+    ASSERT_NE(stream, nullptr);
+    avimemo::StreamSource source(stream);
+    reader.Read(source, file.path(), byStream);
+    std::fclose(stream);
+    EXPECT_EQ(byStream.warning, byPath.warning);
+    EXPECT_EQ(byStream.comment, byPath.comment);
+    EXPECT_EQ(byStream.artist, byPath.artist);
+    EXPECT_EQ(byStream.dateText, byPath.dateText);
+    EXPECT_EQ(byStream.memo.items.size(), byPath.memo.items.size());
+    EXPECT_EQ(byStream.facts.hasIndex, byPath.facts.hasIndex);
+    EXPECT_EQ(byStream.facts.videoIndex.chunks, byPath.facts.videoIndex.chunks);
+  }
 }
 
 }  // namespace

@@ -126,6 +126,11 @@ std::string CutShortWords(uint64_t length) {
   return "file ends inside a chunk at byte " + N(length) + " (cut short?)";
 }
 
+std::string ZerosWords(uint64_t at, uint64_t length) {
+  return "zeros from byte " + N(at) + " where a chunk should begin, of " + N(length) +
+         " bytes (made beforehand and never finished?)";
+}
+
 std::string NotReadWords(uint64_t from, uint64_t length, bool afterBody) {
   std::string words = std::string("bytes after the RIFF ") + (afterBody ? "body" : "chunks") +
                       ", from byte " + N(from) + " to the end at byte " + N(length) +

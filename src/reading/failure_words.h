@@ -50,6 +50,8 @@ std::string LaterPartsWarning(uint64_t bodyEnd, bool odd, uint64_t length, Read 
 // ---- Below: the words LaterPartsWarning is made of. -------------------------
 
 std::string CutShortWords(uint64_t length);
+// Zeros where a chunk should begin, from byte at of a file of length bytes.
+std::string ZerosWords(uint64_t at, uint64_t length);
 std::string NotReadWords(uint64_t from, uint64_t length, bool afterBody);
 
 template <typename Read>

@@ -329,11 +329,22 @@ void ReadBytes(MovieBytes& bytes, EveryItemListing& listing, ItemEntry* rootEntr
     if (factsRead) factsRead = facts.Visit(file, head) == ST_OK;
   }
   l.lanes.OnWalkEnd(walk.At());
+  const uint64_t stoppedAt = walk.At();
   // A stream's length is known once the walk has met its end.
   out.facts.fileLength = bytes.Length();
   out.facts.riffSizeIgnored = walk.RiffSizeIgnored();
   if (factsRead && walk.Failed() == ST_OK) facts.Finish(file);
   Assemble(l, bytes, listing, out);
+  // Where a chunk's header should stand inside the RIFF body, zeros: a file
+  // made to its length beforehand and never written to its end.  (The
+  // exports pass over them as chunks of size 0; silent audio is zeros too,
+  // but a payload, not a header.)
+  uint8_t next[8];
+  const uint64_t bodyEnd = 8 + static_cast<uint64_t>(riffSize);
+  if (stoppedAt < bodyEnd && bytes.ReadAt(stoppedAt, next, 8) == 8 &&
+      std::all_of(next, next + 8, [](uint8_t b) { return b == 0; })) {
+    out.warning += (out.warning.empty() ? "" : "; ") + ZerosWords(stoppedAt, bytes.Length());
+  }
 }
 
 }  // namespace

@@ -203,3 +203,29 @@ TEST(ReadingAgainstTheExports, AStreamReadsAsTheFile) {
 
 }  // namespace
 }  // namespace avimemo_test
+
+namespace avimemo_test {
+namespace {
+
+// A movie whose last part was never written (a file made to its length
+// beforehand) holds zeros where its next chunk's header should be; zeros in
+// a payload (silent audio, a writer's JUNK padding) are no damage.
+TEST(ReadingAgainstTheExports, ZerosWhereAChunkShouldBeginAreDamage) {
+  const Bytes whole = Avi({SimpleHdrl("2011:05:14 09:30:00\n"), Junk({Fill(64)}),
+                           MoviAndIndex({Fill(4000, 0), Fill(4000, 0x40)})});
+  Bytes tail = whole;
+  const size_t from = Find(tail, "idx1");
+  std::fill(tail.begin() + static_cast<std::ptrdiff_t>(from), tail.end(), 0);
+  avimemo::MovieReader reader;
+  avimemo::MovieReading r;
+  avimemo::MemorySource a(whole.data(), whole.size());
+  reader.Read(a, "whole.avi", r);
+  EXPECT_EQ(r.warning, "");
+  avimemo::MemorySource b(tail.data(), tail.size());
+  reader.Read(b, "tail.avi", r);
+  EXPECT_EQ(r.warning, "zeros from byte " + std::to_string(from) + " where a chunk should begin, of " +
+                           std::to_string(tail.size()) + " bytes (made beforehand and never finished?)");
+}
+
+}  // namespace
+}  // namespace avimemo_test

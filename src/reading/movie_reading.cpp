@@ -87,6 +87,31 @@ bool IsEmpty(const GpsAxis& axis) {
 
 constexpr int16_t kNoCharCode = -1;  // no code a reader writes
 
+const InfoTag* FindTag(const std::vector<InfoTag>& tags, const char* tag) {
+  for (const InfoTag& t : tags)
+    if (std::memcmp(t.tag, tag, 4) == 0) return &t;
+  return nullptr;
+}
+
+// The artist of an INFO list other than the one GetAVIMemoFileInfo reads
+// (the first at the top level): a later one, or one inside "hdrl".
+const InfoTag* ArtistElsewhere(const MovieFacts& facts) {
+  bool passed = false;  // the list the export reads has been passed over
+  auto other = [&passed](Place place) {
+    if (!passed && place == Place::kTopLevel) {
+      passed = true;
+      return false;
+    }
+    return true;
+  };
+  if (facts.hasInfo && other(facts.infoPlace))
+    if (const InfoTag* t = FindTag(facts.info, "IART")) return t;
+  for (const InfoList& list : facts.laterInfo)
+    if (other(list.place))
+      if (const InfoTag* t = FindTag(list.tags, "IART")) return t;
+  return nullptr;
+}
+
 }  // namespace
 
 // What a reader keeps from one movie to the next.
@@ -236,10 +261,25 @@ void Assemble(Lanes& l, MovieBytes& bytes, EveryItemListing& listing, MovieReadi
     check.gps = l.checkGps;
   }
 
-  // What the tool shows.
+  // What the tool shows: the texts GetAVIMemoFileInfo's walk read, whole;
+  // where it read none, what the movie holds elsewhere (an IDIT at the top
+  // level, an IART in an INFO list after the first or inside "hdrl").
   out.dateText = WithoutTrailingNuls(walk.date, sizeof walk.date);
+  if (out.dateText.empty()) {
+    for (const DateChunk& date : out.facts.dates) {
+      out.dateText = WithoutTrailingNuls(reinterpret_cast<const uint8_t*>(date.text.data()),
+                                         date.text.size());
+      if (!out.dateText.empty()) break;
+    }
+  }
   out.hasDate = !out.dateText.empty();
   out.artist = UpToFirstNul(walk.artist, sizeof walk.artist);
+  if (out.artist.empty()) {
+    if (const InfoTag* tag = ArtistElsewhere(out.facts)) {
+      out.artist = UpToFirstNul(reinterpret_cast<const uint8_t*>(tag->text.data()),
+                                tag->text.size());
+    }
+  }
   out.hasArtist = !out.artist.empty();
   out.hasShooting = ex.shooting.status == ST_OK;
   out.shooting = ex.shooting.record;

@@ -4,6 +4,7 @@
 // exports disagreed.  And what the reading costs: its reads of the movie.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -225,6 +226,49 @@ TEST(ReadingAgainstTheExports, ZerosWhereAChunkShouldBeginAreDamage) {
   reader.Read(b, "tail.avi", r);
   EXPECT_EQ(r.warning, "zeros from byte " + std::to_string(from) + " where a chunk should begin, of " +
                            std::to_string(tail.size()) + " bytes (made beforehand and never finished?)");
+}
+
+}  // namespace
+}  // namespace avimemo_test
+
+namespace avimemo_test {
+namespace {
+
+// Where GetAVIMemoFileInfo's walk reads no artist or date, the tool shows
+// what the movie holds elsewhere: an IART in a later INFO list or in one
+// inside "hdrl", an IDIT at the top level.  The export keeps its reading.
+TEST(ReadingAgainstTheExports, ArtistAndDateFromElsewhere) {
+  struct Case {
+    const char* name;
+    Bytes movie;
+    std::string artist, date;
+  };
+  const Bytes bare = Hdrl({Avih(), VideoStreamList(32, 24, 1, 10)});
+  const Case cases[] = {
+      {"a second INFO list", Avi({bare, Info({Text("ISFT", "x")}), Info({Text("IART", "Ada 2")})}),
+       "Ada 2", ""},
+      {"INFO inside hdrl",
+       Avi({Hdrl({Avih(), VideoStreamList(32, 24, 1, 10), Info({Text("IART", "Ada h")})})}),
+       "Ada h", ""},
+      {"IDIT at the top level", Avi({bare, Text("IDIT", "2001/ 1/27  1:42PM")}), "",
+       "2001/ 1/27  1:42PM"},
+      // The export's own list declares an artist longer than the list: no
+      // artist there, and none elsewhere.
+      {"the first list's artist runs past it",
+       Avi({bare, Chunk("LIST", Cat({Str("INFO"), ChunkSized("IART", 1000, Str("short"))}))}), "",
+       ""},
+  };
+  avimemo::MovieReader reader;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Differences(c.movie, reader), "");
+    avimemo::MemorySource source(c.movie.data(), c.movie.size());
+    avimemo::MovieReading r;
+    reader.Read(source, "m.avi", r);
+    EXPECT_EQ(r.artist, c.artist);
+    EXPECT_EQ(r.dateText, c.date);
+    EXPECT_EQ(std::string(r.shooting.artist, strnlen(r.shooting.artist, 14)), "");
+  }
 }
 
 }  // namespace

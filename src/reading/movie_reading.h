@@ -45,6 +45,9 @@ struct MemoItem {
 // Items joined by their next-item numbers, first item first.
 struct MemoChain {
   std::vector<uint16_t> items;
+  // The item of an earlier chain this one runs into, where it ends; 0 when
+  // it ends on its own.
+  uint16_t continuesAt = 0;
 };
 
 struct Memo {

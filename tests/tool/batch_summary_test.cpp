@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "batch_summary.h"
+#include "batch/batch_summary.h"
 
 namespace avimemo_cli {
 namespace {

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "avimemo.h"
-#include "csv_cell.h"
-#include "report_format.h"
+#include "text/csv_cell.h"
+#include "formats/report_format.h"
 
 namespace avimemo_cli {
 namespace {

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "gps_position.h"
+#include "text/gps_position.h"
 
 namespace avimemo_cli {
 namespace {

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "memo_chains.h"
+#include "reading/memo_chains.h"
 
 namespace avimemo_cli {
 namespace {

@@ -15,17 +15,17 @@
 #include <shellapi.h>
 #endif
 
-#include "batch_summary.h"
-#include "codec.h"
-#include "field_columns.h"
-#include "file_handles.h"
-#include "file_list.h"
-#include "inputs.h"
-#include "options.h"
-#include "ordered_batch.h"
-#include "progress.h"
-#include "report_format.h"
-#include "report_values.h"
+#include "batch/batch_summary.h"
+#include "platform/codec.h"
+#include "batch/field_columns.h"
+#include "platform/file_handles.h"
+#include "batch/file_list.h"
+#include "batch/inputs.h"
+#include "command/options.h"
+#include "batch/ordered_batch.h"
+#include "batch/progress.h"
+#include "formats/report_format.h"
+#include "formats/report_values.h"
 
 using namespace avimemo_cli;
 

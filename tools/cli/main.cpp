@@ -25,7 +25,7 @@
 #include "batch/ordered_batch.h"
 #include "batch/progress.h"
 #include "formats/report_format.h"
-#include "formats/report_values.h"
+#include "text/printable.h"
 
 using namespace avimemo_cli;
 
@@ -262,7 +262,9 @@ int Run(int argc, char** argv) {
 
   Output out;
   BatchSummary summary;
-  size_t inputs = 0;
+  size_t inputs = 0, leftOut = 0;
+  bool first = true;
+  std::string text;
   out.Write(format->Begin());
   // One movie named alone is read on this thread: starting a worker for it
   // would cost more than the read.
@@ -273,23 +275,28 @@ int Run(int argc, char** argv) {
         MovieInfo& movie = result.movie;
         ++inputs;
         summary.Count(result);
-        const std::string text = format->Movie(movie);
+        text.clear();
+        if (!format->Movie(movie, text)) ++leftOut;
         if (!movie.ok || (!text.empty() && stdoutIsTerminal)) progress.Clear();
         if (!movie.ok) {
           if (!out.Flush()) return false;
           std::fprintf(stderr, "avimemo: %s: %s\n", PathText(PathToUtf8(movie.path)).c_str(),
                        movie.error.c_str());
         }
+        if (!text.empty()) {
+          if (!out.Write(format->Lead(first))) return false;
+          first = false;
+        }
         if (!out.Write(text)) return false;
         return !flushEach || out.Flush();
       },
       [&](size_t delivered) { progress.Update(delivered); });
   count.reset();
-  out.Write(format->End());
+  out.Write(format->End(!first));
   out.Flush();
   progress.Clear();
-  const std::string leftOut = format->LeftOut();
-  if (!out.failed() && !leftOut.empty()) Note(options, leftOut);
+  const std::string leftOutWords = format->LeftOut(leftOut);
+  if (!out.failed() && !leftOutWords.empty()) Note(options, leftOutWords);
 
   if (!alone && run.threads < jobs)
     Note(options, "read with " + std::to_string(run.threads > 0 ? run.threads : 1) + " of " +

@@ -9,7 +9,7 @@
 #include "reading/failure_reason.h"
 #include "platform/long_path.h"
 #include "reading/memo_reader.h"
-#include "formats/report_values.h"
+#include "fields/movie_values.h"
 
 namespace avimemo_cli {
 

@@ -1,7 +1,7 @@
 // --geojson: one FeatureCollection (RFC 7946) with a Point per movie that
 // has a position.  Coordinates are longitude first, WGS 84 as GPS gives
 // them, so there is no "crs" member.
-#include "text/json_value.h"
+#include "text/json_writer.h"
 #include "formats/map_point.h"
 #include "formats/report_format.h"
 
@@ -9,49 +9,53 @@ namespace avimemo_cli {
 
 namespace {
 
-JsonValue Text(const MapText& text) {
-  return text.present ? JsonValue::String(text.utf8) : JsonValue::Null();
+void Text(const MapText& text, JsonWriter& json) {
+  text.present ? json.String(text.utf8) : json.Null();
 }
 
 class GeoJsonFormat : public MapFormat {
  public:
-  std::string Begin() override {
+  std::string Begin() const override {
     return "{\n  \"type\": \"FeatureCollection\",\n  \"features\": [";
   }
 
-  std::string End() override { return first_ ? "]\n}\n" : "\n  ]\n}\n"; }
+  const char* Lead(bool first) const override { return first ? "\n    " : ",\n    "; }
+
+  std::string End(bool anyMovie) const override { return anyMovie ? "\n  ]\n}\n" : "]\n}\n"; }
 
  protected:
-  std::string Point(const MapPoint& point) override {
-    JsonValue coordinates = JsonValue::Array();
-    coordinates.Push(JsonValue::RawNumber(point.longitudeText));
-    coordinates.Push(JsonValue::RawNumber(point.latitudeText));
-    JsonValue geometry = JsonValue::Object();
-    geometry.Add("type", JsonValue::String("Point"));
-    geometry.Add("coordinates", coordinates);
-
-    JsonValue properties = JsonValue::Object();
-    properties.Add("SourceFile", JsonValue::String(point.sourceFile));
-    properties.Add("DateTimeOriginal", point.hasWhen ? JsonValue::String(FormatIso8601(point.when))
-                                                     : JsonValue::Null());
-    properties.Add("Artist", Text(point.artist));
-    properties.Add("UserComment", Text(point.userComment));
-    properties.Add("MemoText1", Text(point.memoText1));
-    properties.Add("MemoText2", Text(point.memoText2));
-
-    JsonValue feature = JsonValue::Object();
-    feature.Add("type", JsonValue::String("Feature"));
-    feature.Add("geometry", geometry);
-    feature.Add("properties", properties);
-
-    std::string out = first_ ? "\n    " : ",\n    ";
-    first_ = false;
-    feature.Render(out, 2);
-    return out;
+  void Point(const MapPoint& point, std::string& out) const override {
+    JsonWriter json(out, true, 2);
+    json.BeginObject();
+    json.Key("type");
+    json.String("Feature");
+    json.Key("geometry");
+    json.BeginObject();
+    json.Key("type");
+    json.String("Point");
+    json.Key("coordinates");
+    json.BeginArray(true);
+    json.Literal(point.longitudeText);
+    json.Literal(point.latitudeText);
+    json.EndArray();
+    json.EndObject();
+    json.Key("properties");
+    json.BeginObject();
+    json.Key("SourceFile");
+    json.String(point.sourceFile);
+    json.Key("DateTimeOriginal");
+    point.hasWhen ? json.String(FormatIso8601(point.when)) : json.Null();
+    json.Key("Artist");
+    Text(point.artist, json);
+    json.Key("UserComment");
+    Text(point.userComment, json);
+    json.Key("MemoText1");
+    Text(point.memoText1, json);
+    json.Key("MemoText2");
+    Text(point.memoText2, json);
+    json.EndObject();
+    json.EndObject();
   }
-
- private:
-  bool first_ = true;
 };
 
 }  // namespace

@@ -63,7 +63,7 @@ void AddLine(std::string& text, const MapText& line) {
 
 class GpxFormat : public MapFormat {
  public:
-  std::string Begin() override {
+  std::string Begin() const override {
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
            "<gpx version=\"1.1\" creator=\"avimemo " AVIMEMO_CLI_VERSION "\""
            " xmlns=\"http://www.topografix.com/GPX/1/1\""
@@ -72,14 +72,14 @@ class GpxFormat : public MapFormat {
            " http://www.topografix.com/GPX/1/1/gpx.xsd\">\n";
   }
 
-  std::string End() override { return "</gpx>\n"; }
+  std::string End(bool) const override { return "</gpx>\n"; }
 
  protected:
-  std::string Point(const MapPoint& point) override {
+  void Point(const MapPoint& point, std::string& out) const override {
     // GPX's longitudes run from -180 up to but not including 180: the
     // meridian of 180 degrees east is written as 180 west.
     const std::string lon = point.longitude == 180 ? "-180" : point.longitudeText;
-    std::string out = "  <wpt lat=\"" + point.latitudeText + "\" lon=\"" + lon + "\">\n";
+    out += "  <wpt lat=\"" + point.latitudeText + "\" lon=\"" + lon + "\">\n";
     // The children in the order the schema gives them.
     std::string time;
     if (point.hasWhen && WaypointTime(point.when, time)) out += "    <time>" + time + "</time>\n";
@@ -90,7 +90,6 @@ class GpxFormat : public MapFormat {
     AddLine(desc, point.memoText2);
     if (!desc.empty()) out += "    <desc>" + XmlText(desc) + "</desc>\n";
     out += "  </wpt>\n";
-    return out;
   }
 };
 

@@ -1,8 +1,8 @@
 #include "formats/map_point.h"
 
-#include "reading/camera_text.h"
+#include "fields/movie_fields.h"
+#include "fields/movie_values.h"
 #include "platform/codec.h"
-#include "formats/report_values.h"
 
 namespace avimemo_cli {
 
@@ -18,7 +18,11 @@ bool Axis(const GpsAxis& axis, char positive, char negative, double limit, doubl
   return true;
 }
 
-MapText Present(const std::string& utf8) { return MapText{true, utf8}; }
+// The value of the field table's scalar or column of that name.
+MapText TextOf(const MovieInfo& movie, const char* name) {
+  Scalar value = FieldValue(movie, name);
+  return MapText{value.present(), std::move(value.text)};
+}
 
 }  // namespace
 
@@ -29,28 +33,24 @@ bool MapPointOf(const MovieInfo& movie, MapPoint& point) {
     return false;
   point.sourceFile = PathToUtf8(movie.path);
   point.hasWhen = ShootingDate(movie, point.when);
-  if (movie.hasArtist) point.artist = Present(DecodeUntaggedText(movie.artist));
-  if (movie.hasComment) point.userComment = Present(CommentText(movie).text);
-  if (movie.hasMemo) {
-    point.memoText1 = Present(DecodeCameraText(movie.memo.text1, movie.memo.charCode).text);
-    point.memoText2 = Present(DecodeCameraText(movie.memo.text2, movie.memo.charCode).text);
-  }
+  point.artist = TextOf(movie, "Artist");
+  point.userComment = TextOf(movie, "UserComment");
+  point.memoText1 = TextOf(movie, "MemoText1");
+  point.memoText2 = TextOf(movie, "MemoText2");
   return true;
 }
 
-std::string MapFormat::Movie(const MovieInfo& movie) {
-  if (!movie.ok) return std::string();
+bool MapFormat::Movie(const MovieInfo& movie, std::string& out) const {
+  if (!movie.ok) return true;
   MapPoint point;
-  if (!MapPointOf(movie, point)) {
-    ++withoutPosition_;
-    return std::string();
-  }
-  return Point(point);
+  if (!MapPointOf(movie, point)) return false;
+  Point(point, out);
+  return true;
 }
 
-std::string MapFormat::LeftOut() const {
-  if (withoutPosition_ == 0) return std::string();
-  return std::to_string(withoutPosition_) + (withoutPosition_ == 1 ? " movie" : " movies") +
+std::string MapFormat::LeftOut(size_t count) const {
+  if (count == 0) return std::string();
+  return std::to_string(count) + (count == 1 ? " movie" : " movies") +
          " without a position left out";
 }
 

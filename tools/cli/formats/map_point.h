@@ -38,14 +38,11 @@ bool MapPointOf(const MovieInfo& movie, MapPoint& point);
 // without a position is left out and counted, the others are points.
 class MapFormat : public ReportFormat {
  public:
-  std::string Movie(const MovieInfo& movie) final;
-  std::string LeftOut() const final;
+  bool Movie(const MovieInfo& movie, std::string& out) const final;
+  std::string LeftOut(size_t count) const final;
 
  protected:
-  virtual std::string Point(const MapPoint& point) = 0;
-
- private:
-  size_t withoutPosition_ = 0;
+  virtual void Point(const MapPoint& point, std::string& out) const = 0;
 };
 
 }  // namespace avimemo_cli

@@ -15,20 +15,37 @@ struct FormatOptions {
   bool manyInputs = false;  // the report names each movie before its lines
   bool bom = false;         // --bom: CSV begins with a UTF-8 byte-order mark
   // CSV: the Field1..FieldN columns, N the most barcode fields of any movie
-  // of the batch (MostBarcodeFields).
+  // of the batch (BarcodeFieldCount).
   size_t fieldColumns = 0;
 };
 
-// Each call returns the text to write to standard output, in input order.
+// The text of a batch: Begin, then each movie's text in input order, each
+// that is not empty after Lead, then End.  Movie changes nothing of the
+// format, so that the movies of a batch may be put into words on several
+// threads at once.
 class ReportFormat {
  public:
   virtual ~ReportFormat() = default;
-  virtual std::string Begin() { return std::string(); }
-  virtual std::string Movie(const MovieInfo& movie) = 0;
-  virtual std::string End() { return std::string(); }
-  // After End: the movies read but left out of the output, in words for a
-  // note on standard error; empty when none was.
-  virtual std::string LeftOut() const { return std::string(); }
+  virtual std::string Begin() const { return std::string(); }
+  // Appends the movie's text to out.  Returns false when the movie, read,
+  // is left out of this format (a map's movie without a position).
+  virtual bool Movie(const MovieInfo& movie, std::string& out) const = 0;
+  // What goes before the first movie's text, or before any later one's.
+  virtual const char* Lead(bool first) const {
+    (void)first;
+    return "";
+  }
+  // anyMovie: some movie's text was written.
+  virtual std::string End(bool anyMovie) const {
+    (void)anyMovie;
+    return std::string();
+  }
+  // The movies read but left out, in words for a note on standard error;
+  // empty when none was.
+  virtual std::string LeftOut(size_t count) const {
+    (void)count;
+    return std::string();
+  }
 };
 
 std::unique_ptr<ReportFormat> MakeTextFormat(const FormatOptions& options);

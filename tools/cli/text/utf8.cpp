@@ -20,8 +20,8 @@ void AppendCodePoint(std::string& out, uint32_t cp) {
   }
 }
 
-uint32_t NextCodePoint(const std::string& bytes, size_t& pos) {
-  const size_t left = bytes.size() - pos;
+uint32_t NextCodePoint(const char* bytes, size_t n, size_t& pos) {
+  const size_t left = n - pos;
   const uint8_t b0 = static_cast<uint8_t>(bytes[pos]);
   if (b0 < 0x80) {
     ++pos;

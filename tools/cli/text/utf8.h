@@ -13,7 +13,10 @@ void AppendCodePoint(std::string& out, uint32_t cp);
 
 // Reads one code point at bytes[pos]; on an invalid or cut sequence returns
 // kReplacementChar and consumes one byte.  Advances pos.
-uint32_t NextCodePoint(const std::string& bytes, size_t& pos);
+uint32_t NextCodePoint(const char* bytes, size_t n, size_t& pos);
+inline uint32_t NextCodePoint(const std::string& bytes, size_t& pos) {
+  return NextCodePoint(bytes.data(), bytes.size(), pos);
+}
 
 bool IsValidUtf8(const std::string& bytes);
 

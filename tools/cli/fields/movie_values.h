@@ -1,4 +1,4 @@
-// The values of a movie as the three output formats show them.
+// The values of a movie as the output formats show them.
 #pragma once
 
 #include <string>
@@ -50,16 +50,5 @@ std::string InfoText(const avimemo::InfoTag& tag);
 
 // The movie's INFO tag of that name, or nullptr.
 const avimemo::InfoTag* FindInfo(const avimemo::MovieFacts& facts, const char* tag);
-
-// A path as it is, for a terminal or a line-based file: only control
-// characters (C0, DEL, C1) are written as escapes (\xNN, \uNNNN); bytes that
-// are not UTF-8 become U+FFFD.  A backslash stays one: on Windows it is the
-// path's own separator.
-std::string PathText(const std::string& utf8Path);
-
-// Text made safe for a terminal or a line-based file: backslash, control
-// characters (C0, DEL, C1) and the bidirectional overrides are written as
-// escapes (\\, \n, \t, \r, \xNN, \uNNNN); input must be valid UTF-8.
-std::string Printable(const std::string& utf8);
 
 }  // namespace avimemo_cli

@@ -183,15 +183,15 @@ class Summary(Batch):
         self.movie("d/s/x.avi")
         named = self.movie("a.avi")
         # One handle beside standard input, output, error: the walk holds it
-        # in d, so neither d's file nor its subfolder can be opened there.
+        # in d, so d's subfolder cannot be opened there; d's file is read
+        # once the walk has drawn past d and closed it.
         code, out, err = run("--json", "-r", os.path.join(self.dir, "d"), named, limits="-n 4")
         self.assertEqual(code, 1)
         self.assertEqual([(os.path.relpath(o["SourceFile"], self.dir), o.get("Error"))
                           for o in json.loads(out)],
-                         [("d/m000.avi", "too many open files"),
+                         [("d/m000.avi", None),
                           ("d/s", "folder cannot be read (too many open files)"), ("a.avi", None)])
-        self.assertTrue(err.endswith("avimemo: 1 file could not be read\n"
-                                     "avimemo: 1 folder could not be read\n"), err)
+        self.assertTrue(err.endswith("avimemo: 1 folder could not be read\n"), err)
 
 
 @unittest.skipUnless(shutil.which("tmux") and sys.platform.startswith("linux"),

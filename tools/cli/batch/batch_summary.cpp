@@ -10,14 +10,14 @@ std::string Counted(size_t n, const char* one, const char* many, const char* wha
 
 }  // namespace
 
-void BatchSummary::Count(const BatchResult& result) {
+void BatchSummary::Count(const Outcome& result) {
   if (result.list)
     ++listsUnread;
   else if (result.folder)
     ++foldersUnread;
-  else if (!result.movie.ok)
+  else if (!result.read)
     ++unread;
-  else if (!result.movie.warning.empty())
+  else if (result.warned)
     ++withWarnings;
 }
 

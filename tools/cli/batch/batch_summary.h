@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "batch/ordered_batch.h"
+#include "batch/worker_pool.h"
 
 namespace avimemo_cli {
 
@@ -20,7 +20,7 @@ struct BatchSummary {
   size_t foldersUnread = 0;  // folders that could not be read, or not to their end
   size_t listsUnread = 0;    // lists (-@) that could not be read to their end
 
-  void Count(const BatchResult& result);
+  void Count(const Outcome& outcome);
 
   // "avimemo: 2 files could not be read", "... read with warnings",
   // "avimemo: 1 folder could not be read", "avimemo: 1 list could not be

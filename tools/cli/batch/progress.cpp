@@ -109,6 +109,7 @@ Progress::~Progress() { Clear(); }
 
 void Progress::Update(size_t done) {
   if (!enabled_) return;
+  std::lock_guard<std::mutex> lock(mutex_);
   const Clock::time_point now = Clock::now();
   if (now - start_ < std::chrono::seconds(1)) return;
   const size_t total = total_.load();
@@ -128,6 +129,8 @@ void Progress::Update(size_t done) {
 }
 
 void Progress::Clear() {
+  if (!enabled_) return;
+  std::lock_guard<std::mutex> lock(mutex_);
   if (!shown_) return;
   std::fputs(kClearLine, stderr);
   std::fflush(stderr);

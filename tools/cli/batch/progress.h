@@ -4,6 +4,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstddef>
+#include <mutex>
 #include <string>
 
 namespace avimemo_cli {
@@ -29,7 +30,8 @@ class Progress {
   void SetTotal(size_t total) { total_.store(total); }
 
   // Redraws the line at most ten times a second, and not before the batch
-  // has run for a second: a short batch shows none.
+  // has run for a second: a short batch shows none.  Update and Clear may
+  // be called from several threads.
   void Update(size_t done);
 
   // Removes the line, so that other output can be written on its place.
@@ -39,6 +41,7 @@ class Progress {
   using Clock = std::chrono::steady_clock;
   std::atomic<size_t> total_;
   bool enabled_;
+  std::mutex mutex_;  // guards what follows
   bool shown_ = false;
   unsigned columns_ = 80;
   Clock::time_point start_;

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstddef>
-#include <vector>
 
 #include "batch/inputs.h"
 #include "reading/movie_info.h"
@@ -13,10 +12,10 @@ namespace avimemo_cli {
 size_t BarcodeFieldCount(const MovieInfo& movie);
 
 // The most barcode fields of any input: a pass of its own over the memos
-// alone, before the header row is written, so that the rows can still be
-// written as each movie is read, and nothing but a count is kept of any
-// movie.  Reads with up to jobs threads (at least the calling one); paths
-// that are no regular file count 0 and are not opened.
+// alone, on the batch's worker pool, before the header row is written, so
+// that the rows can still be written as each movie is read and nothing but
+// a count is kept of any movie.  Paths that are no regular file count 0 and
+// are not opened.
 size_t MostBarcodeFields(InputWalk& walk, unsigned jobs);
 
 }  // namespace avimemo_cli

@@ -83,9 +83,9 @@ void DateFields(const MovieInfo& m, bool, JsonWriter& json) {
 
 // ---- The position -----------------------------------------------------------
 
-Scalar Degrees(const MovieInfo& m, const GpsAxis& axis) {
+Scalar Degrees(const MovieInfo& m, const GpsAxis& axis, Axis which) {
   double degrees;
-  return m.hasGps && DecimalDegrees(axis, degrees) ? Scalar::Literal(FormatDecimal(degrees))
+  return m.hasGps && DecimalDegrees(axis, which, degrees) ? Scalar::Literal(FormatDecimal(degrees))
                                                    : Scalar::None();
 }
 
@@ -106,12 +106,12 @@ void Rationals(const MovieInfo& m, const GpsAxis& axis, JsonWriter& json) {
   json.EndArray();
 }
 
-void PositionLine(const MovieInfo& m, const std::string& name, const GpsAxis& axis,
+void PositionLine(const MovieInfo& m, const std::string& name, const GpsAxis& axis, Axis which,
                   ReportLines& out) {
   if (!m.hasGps) return;
   double degrees;
-  if (DecimalDegrees(axis, degrees)) {
-    out.Line(name, FormatDms(axis) + " (" + FormatDecimal(degrees) + ")");
+  if (DecimalDegrees(axis, which, degrees)) {
+    out.Line(name, FormatDms(axis, which) + " (" + FormatDecimal(degrees) + ")");
     return;
   }
   char buf[160];
@@ -458,14 +458,14 @@ const MovieField kFields[] = {
               if (m.hasArtist) out.Raw("Artist Bytes", m.artist);
             },
             kRaw),
-    Scalar_("GPSLatitude", kCamera, [](const MovieInfo& m) { return Degrees(m, m.latitude); }, kCsv,
+    Scalar_("GPSLatitude", kCamera, [](const MovieInfo& m) { return Degrees(m, m.latitude, Axis::Latitude); }, kCsv,
             [](const MovieInfo& m, ReportLines& out) {
-              PositionLine(m, "GPS Latitude", m.latitude, out);
+              PositionLine(m, "GPS Latitude", m.latitude, Axis::Latitude, out);
             }),
-    Scalar_("GPSLongitude", kCamera, [](const MovieInfo& m) { return Degrees(m, m.longitude); },
+    Scalar_("GPSLongitude", kCamera, [](const MovieInfo& m) { return Degrees(m, m.longitude, Axis::Longitude); },
             kCsv,
             [](const MovieInfo& m, ReportLines& out) {
-              PositionLine(m, "GPS Longitude", m.longitude, out);
+              PositionLine(m, "GPS Longitude", m.longitude, Axis::Longitude, out);
             }),
     Scalar_("GPSLatitudeRef", kCamera, [](const MovieInfo& m) { return Ref(m, m.latitude); },
             kNotCsv, nullptr),

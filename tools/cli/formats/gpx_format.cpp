@@ -77,7 +77,7 @@ class GpxFormat : public MapFormat {
  protected:
   void Point(const MapPoint& point, std::string& out) const override {
     // GPX's longitudes run from -180 up to but not including 180: the
-    // meridian of 180 degrees east is written as 180 west.
+    // meridian of 180 degrees east, as printed, is written as 180 west.
     const std::string lon = point.longitude == 180 ? "-180" : point.longitudeText;
     out += "  <wpt lat=\"" + point.latitudeText + "\" lon=\"" + lon + "\">\n";
     // The children in the order the schema gives them.

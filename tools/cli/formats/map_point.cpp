@@ -1,5 +1,7 @@
 #include "formats/map_point.h"
 
+#include <cstdlib>
+
 #include "fields/movie_fields.h"
 #include "fields/movie_values.h"
 #include "platform/codec.h"
@@ -8,14 +10,15 @@ namespace avimemo_cli {
 
 namespace {
 
-// The axis in signed degrees, when its letter is one of the two it may have
-// and the value lies within limit.
-bool Axis(const GpsAxis& axis, char positive, char negative, double limit, double& degrees,
-          std::string& text) {
-  if (axis.ref != positive && axis.ref != negative) return false;
-  if (!DecimalDegrees(axis, degrees) || degrees < -limit || degrees > limit) return false;
-  text = FormatDecimal(degrees);
-  return true;
+// The axis in signed degrees as printed, when its letter is one of the two
+// it may have and the value, as printed, lies within limit: a map reads the
+// figure, not the rationals.
+bool AxisPoint(const GpsAxis& axis, Axis which, double limit, double& degrees, std::string& text) {
+  double exact;
+  if (!DecimalDegrees(axis, which, exact)) return false;
+  text = FormatDecimal(exact);
+  degrees = std::strtod(text.c_str(), nullptr);
+  return degrees >= -limit && degrees <= limit;
 }
 
 // The value of the field table's scalar or column of that name.
@@ -28,8 +31,8 @@ MapText TextOf(const MovieInfo& movie, const char* name) {
 
 bool MapPointOf(const MovieInfo& movie, MapPoint& point) {
   if (!movie.ok || !movie.hasGps) return false;
-  if (!Axis(movie.latitude, 'N', 'S', 90, point.latitude, point.latitudeText) ||
-      !Axis(movie.longitude, 'E', 'W', 180, point.longitude, point.longitudeText))
+  if (!AxisPoint(movie.latitude, Axis::Latitude, 90, point.latitude, point.latitudeText) ||
+      !AxisPoint(movie.longitude, Axis::Longitude, 180, point.longitude, point.longitudeText))
     return false;
   point.sourceFile = PathToUtf8(movie.path);
   point.hasWhen = ShootingDate(movie, point.when);

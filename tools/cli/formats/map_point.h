@@ -17,7 +17,7 @@ struct MapText {
 };
 
 struct MapPoint {
-  double latitude = 0, longitude = 0;  // signed decimal degrees
+  double latitude = 0, longitude = 0;  // signed decimal degrees, as printed
   // The same figures as the JSON's GPSLatitude and GPSLongitude.
   std::string latitudeText, longitudeText;
   std::string sourceFile;  // the path, UTF-8
@@ -29,8 +29,8 @@ struct MapPoint {
 
 // False when the movie holds no position a map can show: no GPS, only one
 // axis, a reference letter that is not the axis' own (N/S for the latitude,
-// E/W for the longitude), a rational of denominator 0, or a value outside
-// -90..90 (latitude) or -180..180 (longitude).
+// E/W for the longitude), a rational of denominator 0, or a value whose
+// printed figure lies outside -90..90 (latitude) or -180..180 (longitude).
 bool MapPointOf(const MovieInfo& movie, MapPoint& point);
 
 // What a map format has in common: a movie that could not be read gives

@@ -25,13 +25,15 @@ bool IsEmpty(const GpsAxis& axis) {
   return true;
 }
 
-bool DecimalDegrees(const GpsAxis& axis, double& degrees) {
+bool DecimalDegrees(const GpsAxis& axis, Axis which, double& degrees) {
+  const bool latitude = which == Axis::Latitude;
   double sign;
-  switch (axis.ref) {
-    case 'N': case 'E': sign = 1; break;
-    case 'S': case 'W': sign = -1; break;
-    default: return false;
-  }
+  if (axis.ref == (latitude ? 'N' : 'E'))
+    sign = 1;
+  else if (axis.ref == (latitude ? 'S' : 'W'))
+    sign = -1;
+  else
+    return false;
   double d, m, s;
   if (!Part(axis.rational, d) || !Part(axis.rational + 2, m) || !Part(axis.rational + 4, s))
     return false;
@@ -39,9 +41,9 @@ bool DecimalDegrees(const GpsAxis& axis, double& degrees) {
   return true;
 }
 
-std::string FormatDms(const GpsAxis& axis) {
+std::string FormatDms(const GpsAxis& axis, Axis which) {
   double value;
-  if (!DecimalDegrees(axis, value)) return std::string();
+  if (!DecimalDegrees(axis, which, value)) return std::string();
   const long long hundredths = std::llround(std::fabs(value) * 360000.0);
   const long long deg = hundredths / 360000;
   const long long min = (hundredths / 6000) % 60;

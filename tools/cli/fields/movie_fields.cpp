@@ -197,6 +197,8 @@ void MemoJson(const MovieInfo& movie, bool raw, JsonWriter& json) {
     json.BeginArray(true);
     for (uint16_t n : chain.items) json.Number(n);
     json.EndArray();
+    // Only a chain that runs into an item of an earlier chain has one.
+    if (chain.continuesAt != 0) json.Key("ContinuesAt"), json.Number(chain.continuesAt);
     json.Key("Fields");
     JsonFields(ChainFields(memo, chain), memo.charCode, false, json);
     json.EndObject();
@@ -241,6 +243,7 @@ void MemoLines(const MovieInfo& movie, ReportLines& out) {
   for (const MemoChain& chain : memo.chains) {
     std::string items;
     for (uint16_t n : chain.items) items += (items.empty() ? "" : ", ") + std::to_string(n);
+    if (chain.continuesAt != 0) items += ", continues at item " + std::to_string(chain.continuesAt);
     out.Line("Chain " + std::to_string(++chainNumber), "items " + items);
     int fieldNumber = 0;
     for (const std::string& field : ChainFields(memo, chain)) {

@@ -28,8 +28,8 @@ std::string FieldText(const std::string& bytes, int16_t memoCharCode);
 std::vector<std::string> ChainFields(const Memo& memo, const MemoChain& chain);
 
 // The barcode fields of every chain, one chain after the other, as bytes:
-// every item is in a chain, so these hold all the fields of the memo's
-// items, and those of a tail that two chains share once for each.
+// every item is in exactly one chain, so these hold all the fields of the
+// memo's items, each once.
 std::vector<std::string> ChainFields(const Memo& memo);
 
 // A number with six decimals at most, trailing zeros dropped ("0.6",

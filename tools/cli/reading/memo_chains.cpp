@@ -4,17 +4,23 @@ namespace avimemo_cli {
 
 namespace {
 
-MemoChain Follow(const std::vector<MemoItem>& items, uint16_t start, std::vector<bool>& covered) {
-  MemoChain chain;
-  std::vector<bool> inChain(items.size() + 1, false);
+// Follows the next-item numbers from start as chain number `chain` (1 and
+// up); owner[k]: the chain that holds item k, 0 for none yet.  Each item is
+// taken once, so all the chains together cost the number of items.
+MemoChain Follow(const std::vector<MemoItem>& items, uint16_t start, uint32_t chain,
+                 std::vector<uint32_t>& owner) {
+  MemoChain out;
   uint16_t n = start;
-  while (n >= 1 && n <= items.size() && !inChain[n]) {
-    inChain[n] = true;
-    covered[n] = true;
-    chain.items.push_back(n);
+  while (n >= 1 && n <= items.size() && owner[n] != chain) {
+    if (owner[n] != 0) {
+      out.continuesAt = n;
+      break;
+    }
+    owner[n] = chain;
+    out.items.push_back(n);
     n = items[n - 1].nextItem;
   }
-  return chain;
+  return out;
 }
 
 }  // namespace
@@ -26,12 +32,16 @@ std::vector<MemoChain> FindChains(const std::vector<MemoItem>& items) {
     if (item.nextItem >= 1 && item.nextItem <= n && item.nextItem != item.number)
       named[item.nextItem] = true;
   }
-  std::vector<bool> covered(n + 1, false);
+  std::vector<uint32_t> owner(n + 1, 0);
   std::vector<MemoChain> chains;
   for (size_t k = 1; k <= n; ++k)
-    if (!named[k]) chains.push_back(Follow(items, static_cast<uint16_t>(k), covered));
+    if (!named[k])
+      chains.push_back(Follow(items, static_cast<uint16_t>(k),
+                              static_cast<uint32_t>(chains.size() + 1), owner));
   for (size_t k = 1; k <= n; ++k)
-    if (!covered[k]) chains.push_back(Follow(items, static_cast<uint16_t>(k), covered));
+    if (owner[k] == 0)
+      chains.push_back(Follow(items, static_cast<uint16_t>(k),
+                              static_cast<uint32_t>(chains.size() + 1), owner));
   return chains;
 }
 

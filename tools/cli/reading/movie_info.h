@@ -22,9 +22,12 @@ struct MemoItem {
   std::vector<std::string> fields;  // the fields it holds, as bytes
 };
 
-// Items joined by their next-item numbers, first item first.
+// Items joined by their next-item numbers, first item first.  A chain that
+// runs into an item an earlier chain of the memo holds ends before it and
+// names it: each item is in one chain only.
 struct MemoChain {
   std::vector<uint16_t> items;
+  uint16_t continuesAt = 0;  // the item of an earlier chain it runs into; 0: none
 };
 
 struct Memo {

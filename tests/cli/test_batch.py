@@ -296,6 +296,21 @@ class Threads(Batch):
                                       r"could be started \([^)]+\)\n)?$")
         self.assertEqual(len(json.loads(want[1])), len(paths))
 
+    def test_csv_under_an_address_space_limit_gives_every_row(self):
+        # The pass that counts the Field columns runs on the same pool, and
+        # no thread of either lets what it cannot allocate end the process.
+        self.movies("d", 200)
+        folder = os.path.join(self.dir, "d")
+        want = run("--csv", folder)
+        self.assertEqual(want[0], 0, want[2])
+        for jobs, limit in (("256", "-v 524288"), ("64", "-v 32768"), ("64", "-v 65536"),
+                            ("64", "-v 262144"), ("64", "-v 1048576")):
+            with self.subTest(jobs=jobs, limit=limit):
+                code, out, err = run("--csv", "-j", jobs, folder, limits=limit)
+                self.assertEqual((code, out), want[:2], err)
+                self.assertRegex(err, r"^(avimemo: read with \d+ of %s jobs: no more threads "
+                                      r"could be started \([^)]+\)\n)*$" % jobs)
+
     @unittest.skipUnless(os.geteuid() != 0, "the process limit does not hold for root")
     def test_a_process_limit(self):
         self.movies("d", 100)
@@ -353,6 +368,23 @@ class Limits(Batch):
         (row,) = csv.DictReader(io.StringIO(out))
         self.assertEqual(([row[k] for k in row if re.fullmatch(r"Field\d+", k)], row["Warning"]),
                          (["4901234567894", "LOT-0001", "A-113"], ""))
+
+    @TIGHT_HANDLES
+    def test_movies_deeper_than_path_max_under_few_handles_are_all_read(self):
+        # A reader of such a movie holds its folder's handle beside the
+        # movie's: the budget counts both, and a reader short of one waits.
+        movies = {level: base.MOVIES["full_%04d" % (level % 1000)]
+                  for level in range(2110, 3010, 15)}
+        top = self.deep_tree("t", 3000, movies)
+        want = run("--json", "-r", top)
+        self.assertEqual(want[0], 0, want[2])
+        self.assertEqual(len(json.loads(want[1])), 60)
+        for limit in ("-n 8", "-n 10"):
+            with self.subTest(limit=limit):
+                code, out, err = run("--json", "-j", "16", "-r", top, limits=limit)
+                self.assertEqual((code, out), want[:2], err)
+                self.assertRegex(err, r"^avimemo: \d+ file handles? left: reading \d+ files? at "
+                                      r"a time, not 16\n$")
 
     @TIGHT_HANDLES
     def test_too_few_file_handles_are_waited_for(self):

@@ -14,22 +14,28 @@ namespace {
 
 class FieldCount : public PoolJob {
  public:
-  void Make(Input& input, WorkerState& state, Readers&, Outcome& outcome,
+  void Make(Input& input, WorkerState& state, Readers& readers, Outcome& outcome,
             std::string&) override {
     if (!input.error.empty()) return;
-    try {
-      // Opened as the reading opens it, so that a path deeper than one open
-      // reaches counts its fields too.
-      LongPathFile file(input.path);
-      // A pipe would give its bytes to this pass and none to the reading.
-      if (!file.error().empty() || LookAtPath(NativePath(file.name())).kind != PathKind::File)
-        return;
-      MovieInfo movie;
-      ReadMemo(file.name(), state.Scratch(), movie);
-      outcome.count = BarcodeFieldCount(movie);
-    } catch (const std::bad_alloc&) {
-      // Counted when it is read: a row with more fields than columns says so.
+    for (;;) {
+      try {
+        // Opened as the reading opens it, so that a path deeper than one
+        // open reaches counts its fields too.
+        LongPathFile file(input.path);
+        // A pipe would give its bytes to this pass and none to the reading.
+        if (!file.error().empty() || LookAtPath(NativePath(file.name())).kind != PathKind::File)
+          break;
+        MovieInfo movie;
+        ReadMemo(file.name(), state.Scratch(), movie);
+        outcome.count = BarcodeFieldCount(movie);
+        break;
+      } catch (const std::bad_alloc&) {
+        // Again once another reader has given back what it held; else the
+        // reading of this movie will find no memory either.
+        if (!readers.WaitForOthers()) break;
+      }
     }
+    readers.DoneWaiting();
   }
   bool Deliver(const Outcome& outcome, const char*, size_t) override {
     if (outcome.count > most) most = outcome.count;
@@ -44,10 +50,11 @@ size_t BarcodeFieldCount(const MovieInfo& movie) {
   return movie.hasMemo ? ChainFields(movie.memo).size() : 0;
 }
 
-size_t MostBarcodeFields(InputWalk& walk, unsigned jobs) {
+bool MostBarcodeFields(InputWalk& walk, unsigned jobs, size_t& most) {
   FieldCount count;
-  RunPool(walk, jobs, true, kChunk, count);
-  return count.most;
+  const PoolRun run = RunPool(walk, jobs, true, kChunk, count);
+  most = count.most;
+  return !run.outOfMemory;
 }
 
 }  // namespace avimemo_cli

@@ -62,8 +62,12 @@ MovieInfo ReadInput(const Input& input, MemoScratch& scratch, Readers& readers) 
   for (;;) {
     Shortage shortage;
     MovieInfo movie = TryRead(input, scratch, shortage);
-    if (shortage == Shortage::None) return movie;
+    if (shortage == Shortage::None) {
+      readers.DoneWaiting();
+      return movie;
+    }
     if (!readers.WaitForOthers()) {
+      readers.DoneWaiting();
       try {
         movie = MovieInfo();
       } catch (const std::bad_alloc&) {
@@ -94,6 +98,7 @@ void MovieJob::Make(Input& input, WorkerState& state, Readers& readers, Outcome&
       movie.path = input.path;
       Summarize(movie, input, outcome);
       if (!format_.Movie(movie, text)) outcome.leftOut = true;
+      readers.DoneWaiting();
       return;
     } catch (const std::bad_alloc&) {
       // Its text could not be made: again once another reader has given
@@ -103,6 +108,7 @@ void MovieJob::Make(Input& input, WorkerState& state, Readers& readers, Outcome&
       if (!readers.WaitForOthers()) break;
     }
   }
+  readers.DoneWaiting();
   MovieInfo unread;
   unread.path = input.path;
   unread.error = kOutOfMemory;

@@ -43,8 +43,8 @@ struct Chunk {
   bool finished = false;        // guarded by the pool's mutex
 };
 
-// Chunk k of the walk goes to slot k % window and is drawn only once chunk
-// k - window has been delivered.  The right to deliver goes with the chunk
+// Chunk k of the walk goes to slot k % ring and is drawn only once chunk
+// k - window has been delivered (window: two for each thread, and two).  The right to deliver goes with the chunk
 // that comes next (head_): its owner delivers each input as it makes it;
 // whoever finishes that chunk, under the mutex, delivers the chunks after
 // it that others finished meanwhile, and so passes the head on.
@@ -52,8 +52,8 @@ class Pool : public Readers {
  public:
   // The slots' lists are made now, whole: a worker that draws a chunk
   // asks for no memory but its texts'.
-  Pool(InputWalk& inputs, PoolJob& job, size_t window, size_t chunk)
-      : inputs_(inputs), job_(job), window_(window), chunk_(chunk), ring_(window) {
+  Pool(InputWalk& inputs, PoolJob& job, size_t ring, size_t chunk)
+      : inputs_(inputs), job_(job), chunk_(chunk), ring_(ring) {
     for (Chunk& c : ring_) {
       c.inputs.reserve(chunk_);
       c.outcomes.reserve(chunk_);
@@ -61,17 +61,30 @@ class Pool : public Readers {
     }
   }
 
+  // How far the readers may draw ahead of the delivered chunks: set once
+  // the threads are started, before any of them draws.
+  void Start(size_t window) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    window_ = window < ring_.size() ? window : ring_.size();
+    room_.notify_all();
+  }
+
   void Work() {
     WorkerState state;
+    {
+      std::unique_lock<std::mutex> lock(mutex_);
+      room_.wait(lock, [&] { return window_ > 0; });
+    }
     try {
       while (!stop_.load(std::memory_order_relaxed)) {
         std::vector<Input> drawn;
         size_t number = 0;
         if (!Draw(drawn, number)) break;
-        Chunk& chunk = ring_[number % window_];
+        Chunk& chunk = ring_[number % ring_.size()];
         {
           std::unique_lock<std::mutex> lock(mutex_);
           while (!stop_ && number >= head_.load() + window_) {
+            GiveBackIfWanted(state);
             ++waiting_;
             room_.wait(lock);
             --waiting_;
@@ -89,6 +102,7 @@ class Pool : public Readers {
         chunk.made.store(0, std::memory_order_relaxed);
         Make(chunk, state);
         Finish(chunk);
+        GiveBackIfWanted(state);
       }
     } catch (const std::exception&) {
       // Memory for the pool's own lists ran out: the batch cannot go on
@@ -122,17 +136,42 @@ class Pool : public Readers {
   }
   bool outOfMemory() const { return outOfMemory_; }
 
-  // The waiting reader stops counting as one meanwhile, so that readers
-  // that all wait give up rather than wait for each other.
   bool WaitForOthers() override {
-    if (reading_.load() <= 1) return false;
-    reading_.fetch_sub(1);
+    if (!waiter_) {
+      // Behind the reader that waits already, if one does: meanwhile this
+      // one reads nothing.
+      reading_.fetch_sub(1);
+      scarce_.lock();
+      reading_.fetch_add(1);
+      waiter_ = true;
+      wanting_.fetch_add(1);
+      {
+        // The readers that wait for room give their buffers back now.
+        std::lock_guard<std::mutex> lock(mutex_);
+        room_.notify_all();
+      }
+    } else if (reading_.load() <= 1) {
+      return false;
+    }
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    reading_.fetch_add(1);
     return true;
   }
 
+  void DoneWaiting() override {
+    if (!waiter_) return;
+    waiter_ = false;
+    wanting_.fetch_sub(1);
+    scarce_.unlock();
+  }
+
  private:
+  // A reader that waits for memory gets what the others' buffers held:
+  // each gives its buffers back between chunks (they are made again when
+  // next needed).
+  void GiveBackIfWanted(WorkerState& state) {
+    if (wanting_.load(std::memory_order_relaxed) > 0) state.scratch.reset();
+  }
+
   bool Draw(std::vector<Input>& drawn, size_t& number) {
     std::lock_guard<std::mutex> lock(walkMutex_);
     if (walkEnded_) return false;
@@ -188,7 +227,7 @@ class Pool : public Readers {
       const size_t next = c->number + 1;
       head_.store(next, std::memory_order_release);
       if (waiting_ > 0) room_.notify_all();
-      c = &ring_[next % window_];
+      c = &ring_[next % ring_.size()];
       if (c->number != next || !c->finished) break;
     }
     if (stop_) room_.notify_all();
@@ -196,7 +235,7 @@ class Pool : public Readers {
 
   InputWalk& inputs_;
   PoolJob& job_;
-  const size_t window_;
+  size_t window_ = 0;  // guarded by mutex_
   const size_t chunk_;
   std::vector<Chunk> ring_;
 
@@ -213,8 +252,13 @@ class Pool : public Readers {
   std::condition_variable room_;   // the head moved on
   std::condition_variable ended_;  // a worker ended
   std::atomic<unsigned> reading_{0};
+  std::mutex scarce_;  // held by the one reader that waits for the others
+  static thread_local bool waiter_;  // this thread holds scarce_
+  std::atomic<unsigned> wanting_{0};  // readers that wait for memory or a handle
   std::atomic<size_t> delivered_{0};
 };
+
+thread_local bool Pool::waiter_ = false;
 
 }  // namespace
 
@@ -265,6 +309,7 @@ PoolRun RunPool(InputWalk& inputs, unsigned readers, bool callerReads, size_t ch
   // Where no thread could be started, the calling one reads.
   const bool callerWorks = callerReads || started == 0;
   run.threads = started + (callerWorks ? 1 : 0);
+  pool.Start(2 * static_cast<size_t>(run.threads) + 2);
   if (callerWorks)
     pool.Work();
   else

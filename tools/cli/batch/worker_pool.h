@@ -37,9 +37,14 @@ class Readers {
  public:
   virtual ~Readers() = default;
   // For a reader that lacks a handle or memory, which other readers give
-  // back when they finish: waits a moment and returns true while another
-  // thread is reading, else returns false at once.
+  // back when they finish.  One such reader at a time waits for the others
+  // (the rest queue behind it and count as readers no more): this waits a
+  // moment and returns true while another thread is reading, and false when
+  // none is, so that what it lacks is more than the process can have.
   virtual bool WaitForOthers() = 0;
+  // After the read that waited, however it ended: the next in the queue
+  // may wait.
+  virtual void DoneWaiting() = 0;
 };
 
 class PoolJob {

@@ -20,6 +20,7 @@
 #include "command/options.h"
 #include "command/output.h"
 #include "formats/report_format.h"
+#include "platform/address_space.h"
 #include "platform/codec.h"
 #include "platform/file_handles.h"
 #include "text/printable.h"
@@ -28,6 +29,7 @@ namespace avimemo_cli {
 
 namespace {
 
+// Null when the CSV's Field columns could not be counted for want of memory.
 std::unique_ptr<ReportFormat> MakeFormat(const Options& options, bool namesEachMovie,
                                          unsigned jobs, const std::vector<ListSource>& lists) {
   FormatOptions f;
@@ -43,7 +45,7 @@ std::unique_ptr<ReportFormat> MakeFormat(const Options& options, bool namesEachM
       // The header row names the Field columns: a walk of its own over the
       // inputs counts them first.
       InputWalk fieldWalk(options.paths, options.extensions, options.recursive, lists);
-      f.fieldColumns = MostBarcodeFields(fieldWalk, jobs);
+      if (!MostBarcodeFields(fieldWalk, jobs, f.fieldColumns)) return nullptr;
       return MakeCsvFormat(f);
     }
     case OutputKind::Text: break;
@@ -156,6 +158,7 @@ class InputCount {
 }  // namespace
 
 int RunCommand(int argc, char** argv) {
+  ShareHeapWhenAddressSpaceIsLimited();
   Options options;
   std::string error;
   if (!ParseOptions(argc, argv, options, error)) {
@@ -207,6 +210,10 @@ int RunCommand(int argc, char** argv) {
 
   std::unique_ptr<ReportFormat> format =
       MakeFormat(options, namesEachMovie, jobs, lists.sources());
+  if (!format) {
+    std::fprintf(stderr, "avimemo: out of memory: the CSV's Field columns could not be counted\n");
+    return kExitUsage;
+  }
 
   std::unique_ptr<InputCount> count;
   if (counting) count = std::make_unique<InputCount>(options, lists, progress);

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <new>
 
 #include "platform/folder_tree.h"
 
@@ -15,8 +16,10 @@ namespace avimemo_cli {
 namespace {
 
 // "folder cannot be read", "... to its end", with the cause when it is one
-// that the user can mend.
+// that the user can mend.  A folder that could not be read for want of
+// memory is no folder that cannot be read: the walk cannot go on.
 std::string FolderReason(int error, bool toItsEnd = false) {
+  if (error == ENOMEM) throw std::bad_alloc();
   std::string reason = toItsEnd ? "folder cannot be read to its end" : "folder cannot be read";
   switch (error) {
     case EACCES: return reason + " (permission denied)";

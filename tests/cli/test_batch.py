@@ -65,6 +65,32 @@ class Batch(base.TempDirTest):
                 for k in range(count)]
 
 
+class Handing(Batch):
+    def test_a_waiting_reader_gets_each_line_once_its_movie_is_read(self):
+        # The output goes out in blocks, but a reader that waits on a pipe
+        # has each movie's line while the next movie is still being read:
+        # here while the third one's open is held.
+        self.movies("d", 2)
+        hold = Hold(self.movie("d/m002.avi"))
+        self.addCleanup(hold.release)
+        for jobs in ("1", "4"):
+            with self.subTest(jobs=jobs):
+                p = subprocess.Popen([base.TOOL, "--jsonl", "-j", jobs, os.path.join(self.dir, "d")],
+                                     stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                                     env={**os.environ, **hold.env})
+                try:
+                    lines = [p.stdout.readline() for _ in range(2)]
+                    self.assertEqual([os.path.basename(json.loads(l)["SourceFile"]) for l in lines],
+                                     ["m000.avi", "m001.avi"])
+                    self.assertIsNone(p.poll(), "the third movie is still held")
+                finally:
+                    hold.release()
+                    rest, _ = p.communicate(timeout=60)
+                os.remove(hold.release_file)
+                self.assertEqual(p.returncode, 0)
+                self.assertEqual(os.path.basename(json.loads(rest)["SourceFile"]), "m002.avi")
+
+
 class WriteErrors(Batch):
     def test_a_full_disk_is_an_error_in_every_format(self):
         for count in (1, 300):  # flushed at the end, and written on the way

@@ -25,6 +25,16 @@ void AppendEscape(std::string& out, uint32_t cp) {
   out += buf;
 }
 
+// The bytes that stand for themselves in a JSON string: printable ASCII but
+// the quote and the backslash.
+struct PlainBytes {
+  bool plain[256] = {};
+  constexpr PlainBytes() {
+    for (int c = 0x20; c < 0x7F; ++c) plain[c] = c != '"' && c != '\\';
+  }
+};
+constexpr PlainBytes kPlain;
+
 }  // namespace
 
 void AppendJsonString(std::string& out, const char* bytes, size_t n) {
@@ -33,11 +43,7 @@ void AppendJsonString(std::string& out, const char* bytes, size_t n) {
   while (pos < n) {
     // The plain printable ASCII of a run is copied as one block.
     size_t end = pos;
-    while (end < n) {
-      const uint8_t c = static_cast<uint8_t>(bytes[end]);
-      if (c < 0x20 || c >= 0x7F || c == '"' || c == '\\') break;
-      ++end;
-    }
+    while (end < n && kPlain.plain[static_cast<uint8_t>(bytes[end])]) ++end;
     out.append(bytes + pos, end - pos);
     pos = end;
     if (pos == n) break;

@@ -20,6 +20,7 @@ import signal
 import socket
 import subprocess
 import sys
+import threading
 import time
 import unittest
 
@@ -78,6 +79,11 @@ class Handing(Batch):
                 p = subprocess.Popen([base.TOOL, "--jsonl", "-j", jobs, os.path.join(self.dir, "d")],
                                      stdout=subprocess.PIPE, stderr=subprocess.PIPE,
                                      env={**os.environ, **hold.env})
+                # A line kept back would leave both sides waiting: the test
+                # then fails rather than hangs.
+                timer = threading.Timer(60, p.kill)
+                timer.start()
+                self.addCleanup(timer.cancel)
                 try:
                     lines = [p.stdout.readline() for _ in range(2)]
                     self.assertEqual([os.path.basename(json.loads(l)["SourceFile"]) for l in lines],

@@ -14,11 +14,7 @@ constexpr size_t kBlock = 64 * 1024;
 }  // namespace
 
 Output::Output(bool eachMovie) {
-  const OutputTarget target = StandardOutputTarget();
-  terminal_ = target == OutputTarget::Terminal;
-  waitForReader_ = eachMovie && target == OutputTarget::Pipe;
-  // On a terminal every movie goes on as it comes.
-  if (!eachMovie) terminal_ = false;
+  eachMovie_ = eachMovie && StandardOutputTarget() != OutputTarget::Other;
   buffer_.reserve(kBlock);
 }
 
@@ -40,8 +36,7 @@ bool Output::Write(const char* text, size_t n) {
 bool Output::MovieDone() {
   if (failed_) return false;
   if (buffer_.empty()) return true;
-  if (terminal_ || (waitForReader_ && PipeDrained())) return Flush();
-  return true;
+  return eachMovie_ ? Flush() : true;
 }
 
 bool Output::Flush() {

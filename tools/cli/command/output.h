@@ -8,9 +8,10 @@ namespace avimemo_cli {
 
 // Text is gathered and written 64 KiB at a time.  With eachMovie (JSON
 // lines, and any format on a terminal) a movie's text goes on at once where
-// a reader waits for it: on a terminal always, on a pipe when its reader
-// has taken all that was written before.  Once a write fails nothing more
-// is written.
+// a reader may be waiting for it: on a terminal or a pipe (whether its
+// reader waits cannot be told before the next movie's read, which may take
+// long).  Into a file, blocks alone.  Once a write fails nothing more is
+// written.
 class Output {
  public:
   explicit Output(bool eachMovie);
@@ -32,7 +33,7 @@ class Output {
   void Fail();
 
   std::string buffer_;
-  bool terminal_, waitForReader_;
+  bool eachMovie_;
   bool failed_ = false;
   int error_ = 0;
 };

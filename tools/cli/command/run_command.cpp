@@ -223,12 +223,12 @@ int RunCommand(int argc, char** argv) {
   size_t inputs = 0, leftOut = 0;
   bool first = true;
   out.Write(format->Begin());
-  // The deliveries come one at a time, in input order, on whichever thread
-  // holds the next movie.
   // One movie named alone is read on this thread: starting a worker for it
   // would cost more than the read.
   const bool alone = pathsAreInputs && options.paths.size() == 1;
   const bool drawnHere = !progressWanted || alone;
+  // The deliveries come one at a time, in input order, on whichever thread
+  // holds the next movie.
   MovieJob job(
       *format,
       [&](const Outcome& movie, const char* text, size_t n) {
@@ -259,8 +259,9 @@ int RunCommand(int argc, char** argv) {
       [&](size_t delivered) { progress.Update(delivered); });
   // Without a progress line to draw, this thread is one of the readers, and
   // with one job the only one: no other thread is started.  With the line
-  // it draws the line while the jobs read.
-  // A list read as the batch reaches it may be written as the batch goes.
+  // it draws the line while the jobs read.  A list read as the batch
+  // reaches it may be written as the batch goes: its paths are drawn one
+  // at a time.
   const size_t chunk = walk.AnyList() && options.output != OutputKind::Csv ? 1 : kChunk;
   const PoolRun run = RunPool(walk, jobs, drawnHere, chunk, job);
   count.reset();

@@ -4,7 +4,6 @@
 #include <io.h>
 #include <windows.h>
 #else
-#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -19,9 +18,6 @@ OutputTarget StandardOutputTarget() {
                                                                        : OutputTarget::Other;
 }
 
-// A pipe's fill is not asked for: each movie goes on at once.
-bool PipeDrained() { return true; }
-
 #else
 
 OutputTarget StandardOutputTarget() {
@@ -30,11 +26,6 @@ OutputTarget StandardOutputTarget() {
   if (fstat(1, &st) == 0 && (S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode)))
     return OutputTarget::Pipe;
   return OutputTarget::Other;
-}
-
-bool PipeDrained() {
-  int unread = 0;
-  return ioctl(1, FIONREAD, &unread) != 0 || unread == 0;
 }
 
 #endif

@@ -7,8 +7,4 @@ enum class OutputTarget { Terminal, Pipe, Other };
 
 OutputTarget StandardOutputTarget();
 
-// Whether a pipe on standard output holds nothing its reader has not taken:
-// the reader waits for more.  True where that cannot be told.
-bool PipeDrained();
-
 }  // namespace avimemo_cli

@@ -1,13 +1,40 @@
 // The folder walk by wide names: every path the walk gives is UTF-8, made
 // from the names as the file system holds them, whatever the ANSI code page.
-#include <filesystem>
-#include <system_error>
+// Win32's own listing (FindFirstFileExW), not the C++ library's: that one
+// makes its entries inside functions that may not throw, so that memory
+// that runs out while it lists a folder ends the process.
+#include <windows.h>
 
+#include "platform/codec.h"
 #include "platform/folder_tree.h"
 
 namespace avimemo_cli {
 
-namespace fs = std::filesystem;
+namespace {
+
+std::string Utf8(const wchar_t* wide) {
+  const int bytes = WideCharToMultiByte(CP_UTF8, 0, wide, -1, nullptr, 0, nullptr, nullptr);
+  std::string out(bytes > 1 ? static_cast<size_t>(bytes - 1) : 0, '\0');
+  if (bytes > 1) WideCharToMultiByte(CP_UTF8, 0, wide, -1, &out[0], bytes, nullptr, nullptr);
+  return out;
+}
+
+// One listing's handle, closed however the listing ends.
+class Listing {
+ public:
+  explicit Listing(HANDLE h) : h_(h) {}
+  ~Listing() {
+    if (h_ != INVALID_HANDLE_VALUE) FindClose(h_);
+  }
+  Listing(const Listing&) = delete;
+  Listing& operator=(const Listing&) = delete;
+  HANDLE get() const { return h_; }
+
+ private:
+  HANDLE h_;
+};
+
+}  // namespace
 
 std::string JoinPath(const std::string& folder, const std::string& name) {
   if (!folder.empty() && (folder.back() == '\\' || folder.back() == '/')) return folder + name;
@@ -15,7 +42,7 @@ std::string JoinPath(const std::string& folder, const std::string& name) {
 }
 
 struct FolderTree::Impl {
-  std::vector<fs::path> entered;  // the folder the walk stands in last
+  std::vector<std::string> entered;  // the folder the walk stands in last
 };
 
 FolderTree::FolderTree() : impl_(std::make_unique<Impl>()) {}
@@ -24,27 +51,33 @@ FolderTree::~FolderTree() = default;
 bool FolderTree::Enter(const std::string& nameOrPath, bool subfolders,
                        const std::function<bool(const std::string&)>& keepFile,
                        std::vector<FolderEntry>& entries, std::string& error) {
-  const fs::path folder = impl_->entered.empty() ? fs::u8path(nameOrPath)
-                                                 : impl_->entered.back() / fs::u8path(nameOrPath);
-  std::error_code ec;
-  fs::directory_iterator it(folder, ec), end;
-  if (ec) {
+  const std::string folder =
+      impl_->entered.empty() ? nameOrPath : JoinPath(impl_->entered.back(), nameOrPath);
+  const std::wstring pattern = PathToWide(JoinPath(folder, "*"));
+  WIN32_FIND_DATAW found;
+  Listing listing(FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &found,
+                                   FindExSearchNameMatch, nullptr, 0));
+  // Even an empty folder lists "." and "..".
+  if (listing.get() == INVALID_HANDLE_VALUE) {
     error = "folder cannot be read";
     return false;
   }
   impl_->entered.push_back(folder);
-  for (; it != end; it.increment(ec)) {
-    if (ec) break;
-    std::error_code typeError;
-    const std::string name = it->path().filename().u8string();
-    if (fs::is_directory(it->symlink_status(typeError))) {
-      if (subfolders) entries.push_back({name, true});
+  do {
+    const std::string name = Utf8(found.cFileName);
+    if (name == "." || name == "..") continue;
+    const bool folderEntry = (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    const bool link = (found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+    if (folderEntry) {
+      // A link to a folder is not listed: the walk follows none.
+      if (!link && subfolders) entries.push_back({name, true});
     } else if (keepFile(name)) {
-      const fs::file_status target = it->status(typeError);
-      if (fs::is_regular_file(target) || !fs::exists(target)) entries.push_back({name, false});
+      // Files, and links to files (whose reader says so when they lead
+      // nowhere).
+      entries.push_back({name, false});
     }
-  }
-  if (ec) error = "folder cannot be read to its end";
+  } while (FindNextFileW(listing.get(), &found));
+  if (GetLastError() != ERROR_NO_MORE_FILES) error = "folder cannot be read to its end";
   return true;
 }
 

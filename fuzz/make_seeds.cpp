@@ -14,6 +14,7 @@
 #include <string>
 
 #include "fixtures.h"
+#include "hostile_movies.h"
 #include "riffkit.h"
 
 using namespace riffkit;
@@ -71,6 +72,10 @@ void Write(const fs::path& dir, const std::string& name, const Bytes& bytes) {
 void ExportSeeds(const fs::path& dir) {
   for (const avimemo_test::NamedFixture& f : avimemo_test::AllFixtures())
     Write(dir, f.name + ".avi", f.bytes);
+  // Chains that run into a shared tail, a loop, a long chain: small, so
+  // that the fuzzer can mutate their numbers.
+  for (const avimemo_test::HostileMovie& m : avimemo_test::HostileMovies(6, 6))
+    Write(dir, m.name + ".avi", m.bytes);
   Write(dir, "chain_8.avi", Chain(8));
   Write(dir, "chain_cycle.avi",
         Small({Memo({MemoSegment(MemoRootBody(2, kAscii, "", "", {}, {})),

@@ -30,10 +30,18 @@ class MemoItem(TypedDict):
     Fields: Optional[List[str]]
 
 
-class MemoChain(TypedDict):
-    """Items joined by their next-item numbers, and their fields in order."""
+class _MemoChainKeys(TypedDict):
     Items: List[int]
     Fields: List[str]
+
+
+class MemoChain(_MemoChainKeys, total=False):
+    """Items joined by their next-item numbers, and their fields in order.
+
+    ContinuesAt is there only on a chain that runs into an item an earlier
+    chain of the memo lists: that item's number, where this chain ends.
+    """
+    ContinuesAt: int
 
 
 class Memo(TypedDict):

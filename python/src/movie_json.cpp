@@ -1,6 +1,5 @@
 // Today over the tool's own reading (ReadMovie), as `avimemo --jsonl PATH`
-// reads one movie, and its object written as the tool writes it
-// (tool_object.h).
+// reads one movie, and its object written by the tool's own writer.
 #include "movie_json.h"
 
 #include <fcntl.h>
@@ -14,7 +13,8 @@
 #include "failure_reason.h"
 #include "long_path.h"
 #include "read_movie.h"
-#include "tool_object.h"
+#include "fields/movie_json.h"
+#include "platform/codec.h"
 
 namespace avimemo_python {
 
@@ -75,7 +75,8 @@ MovieJson ReadMovieJson(const std::string& path) {
   movie.path = path;
 
   MovieJson out;
-  out.json = ToolObjectJson(movie);
+  avimemo_cli::JsonWriter json(out.json, /*pretty=*/false);
+  avimemo_cli::WriteMovieJson(movie, avimemo_cli::PathToUtf8(movie.path), /*raw=*/false, json);
   if (movie.ok) return out;
   out.error = movie.error;
   if (NotAMovie(movie.error)) {

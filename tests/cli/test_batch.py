@@ -21,6 +21,7 @@ import signal
 import socket
 import subprocess
 import sys
+import threading
 import time
 import unittest
 
@@ -64,6 +65,37 @@ class Batch(base.TempDirTest):
     def movies(self, folder, count):
         return [self.movie(os.path.join(folder, "m%03d.avi" % k), "full_%04d" % k)
                 for k in range(count)]
+
+
+class Handing(Batch):
+    def test_a_waiting_reader_gets_each_line_once_its_movie_is_read(self):
+        # The output goes out in blocks, but a reader that waits on a pipe
+        # has each movie's line while the next movie is still being read:
+        # here while the third one's open is held.
+        self.movies("d", 2)
+        hold = Hold(self.movie("d/m002.avi"))
+        self.addCleanup(hold.release)
+        for jobs in ("1", "4"):
+            with self.subTest(jobs=jobs):
+                p = subprocess.Popen([base.TOOL, "--jsonl", "-j", jobs, os.path.join(self.dir, "d")],
+                                     stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                                     env={**os.environ, **hold.env})
+                # A line kept back would leave both sides waiting: the test
+                # then fails rather than hangs.
+                timer = threading.Timer(60, p.kill)
+                timer.start()
+                self.addCleanup(timer.cancel)
+                try:
+                    lines = [p.stdout.readline() for _ in range(2)]
+                    self.assertEqual([os.path.basename(json.loads(l)["SourceFile"]) for l in lines],
+                                     ["m000.avi", "m001.avi"])
+                    self.assertIsNone(p.poll(), "the third movie is still held")
+                finally:
+                    hold.release()
+                    rest, _ = p.communicate(timeout=60)
+                os.remove(hold.release_file)
+                self.assertEqual(p.returncode, 0)
+                self.assertEqual(os.path.basename(json.loads(rest)["SourceFile"]), "m002.avi")
 
 
 class WriteErrors(Batch):
@@ -189,15 +221,15 @@ class Summary(Batch):
         self.movie("d/s/x.avi")
         named = self.movie("a.avi")
         # One handle beside standard input, output, error: the walk holds it
-        # in d, so neither d's file nor its subfolder can be opened there.
+        # in d, so d's subfolder cannot be opened there; d's file is read
+        # once the walk has drawn past d and closed it.
         code, out, err = run("--json", "-r", os.path.join(self.dir, "d"), named, limits="-n 4")
         self.assertEqual(code, 1)
         self.assertEqual([(os.path.relpath(o["SourceFile"], self.dir), o.get("Error"))
                           for o in json.loads(out)],
-                         [("d/m000.avi", "too many open files"),
+                         [("d/m000.avi", None),
                           ("d/s", "folder cannot be read (too many open files)"), ("a.avi", None)])
-        self.assertTrue(err.endswith("avimemo: 1 file could not be read\n"
-                                     "avimemo: 1 folder could not be read\n"), err)
+        self.assertTrue(err.endswith("avimemo: 1 folder could not be read\n"), err)
 
 
 @unittest.skipUnless(shutil.which("tmux") and sys.platform.startswith("linux"),
@@ -302,6 +334,21 @@ class Threads(Batch):
                                       r"could be started \([^)]+\)\n)?$")
         self.assertEqual(len(json.loads(want[1])), len(paths))
 
+    def test_csv_under_an_address_space_limit_gives_every_row(self):
+        # The pass that counts the Field columns runs on the same pool, and
+        # no thread of either lets what it cannot allocate end the process.
+        self.movies("d", 200)
+        folder = os.path.join(self.dir, "d")
+        want = run("--csv", folder)
+        self.assertEqual(want[0], 0, want[2])
+        for jobs, limit in (("256", "-v 524288"), ("64", "-v 32768"), ("64", "-v 65536"),
+                            ("64", "-v 262144"), ("64", "-v 1048576")):
+            with self.subTest(jobs=jobs, limit=limit):
+                code, out, err = run("--csv", "-j", jobs, folder, limits=limit)
+                self.assertEqual((code, out), want[:2], err)
+                self.assertRegex(err, r"^(avimemo: read with \d+ of %s jobs: no more threads "
+                                      r"could be started \([^)]+\)\n)*$" % jobs)
+
     @unittest.skipUnless(os.geteuid() != 0, "the process limit does not hold for root")
     def test_a_process_limit(self):
         self.movies("d", 100)
@@ -359,6 +406,23 @@ class Limits(Batch):
         (row,) = csv.DictReader(io.StringIO(out))
         self.assertEqual(([row[k] for k in row if re.fullmatch(r"Field\d+", k)], row["Warning"]),
                          (["4901234567894", "LOT-0001", "A-113"], ""))
+
+    @TIGHT_HANDLES
+    def test_movies_deeper_than_path_max_under_few_handles_are_all_read(self):
+        # A reader of such a movie holds its folder's handle beside the
+        # movie's: the budget counts both, and a reader short of one waits.
+        movies = {level: base.MOVIES["full_%04d" % (level % 1000)]
+                  for level in range(2110, 3010, 15)}
+        top = self.deep_tree("t", 3000, movies)
+        want = run("--json", "-r", top)
+        self.assertEqual(want[0], 0, want[2])
+        self.assertEqual(len(json.loads(want[1])), 60)
+        for limit in ("-n 8", "-n 10"):
+            with self.subTest(limit=limit):
+                code, out, err = run("--json", "-j", "16", "-r", top, limits=limit)
+                self.assertEqual((code, out), want[:2], err)
+                self.assertRegex(err, r"^avimemo: \d+ file handles? left: reading \d+ files? at "
+                                      r"a time, not 16\n$")
 
     @TIGHT_HANDLES
     def test_too_few_file_handles_are_waited_for(self):

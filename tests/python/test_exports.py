@@ -87,7 +87,9 @@ def test_memo_root_and_chains(raw_objects):
         assert len(root.entries) == root.item_count
         for chain in memo["Chains"]:
             items = [memo["Items"][n - 1] for n in chain["Items"]]
-            if not all(i["Barcode"] for i in items):
+            # The export follows a chain on into the items an earlier chain
+            # lists; the tool's chain ends there.
+            if not all(i["Barcode"] for i in items) or "ContinuesAt" in chain:
                 continue
             chains += 1
             fields = [raw(h) for i in items for h in i["FieldsHex"]]

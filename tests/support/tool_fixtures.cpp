@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "fixtures.h"
+#include "hostile_movies.h"
 
 namespace avimemo_test {
 
@@ -379,6 +380,7 @@ std::vector<NamedFixture> ToolFixtures() {
   AddDateAndPositionMovies(add);
   AddMemoMovies(add);
   AddDamageMovies(add);
+  for (HostileMovie& m : HostileMovies()) add(m.name, std::move(m.bytes));
   return all;
 }
 

@@ -5,31 +5,31 @@
 #include <string>
 #include <vector>
 
-#include "batch_summary.h"
+#include "batch/batch_summary.h"
 
 namespace avimemo_cli {
 namespace {
 
-BatchResult Result(bool folder, bool ok, const std::string& warning) {
-  BatchResult r;
+Outcome Result(bool folder, bool ok, const std::string& warning) {
+  Outcome r;
   r.folder = folder;
-  r.movie.ok = ok;
-  r.movie.error = ok ? "" : "not an AVI movie";
-  r.movie.warning = warning;
+  r.read = ok;
+  r.error = ok ? "" : "not an AVI movie";
+  r.warned = ok && !warning.empty();
   return r;
 }
 
 TEST(BatchSummary, CountsFilesReadWithWarningsUnreadFilesAndFoldersApart) {
   struct Case {
-    std::vector<BatchResult> results;
+    std::vector<Outcome> results;
     std::vector<std::string> lines;
     int exit, strictExit;
   };
-  const BatchResult read = Result(false, true, "");
-  const BatchResult warned = Result(false, true, "file ends inside a chunk at byte 99 (cut short?)");
-  const BatchResult unread = Result(false, false, "");
-  const BatchResult folder = Result(true, false, "");
-  BatchResult list = Result(false, false, "");
+  const Outcome read = Result(false, true, "");
+  const Outcome warned = Result(false, true, "file ends inside a chunk at byte 99 (cut short?)");
+  const Outcome unread = Result(false, false, "");
+  const Outcome folder = Result(true, false, "");
+  Outcome list = Result(false, false, "");
   list.list = true;
   const Case cases[] = {
       {{}, {}, 0, 0},
@@ -49,7 +49,7 @@ TEST(BatchSummary, CountsFilesReadWithWarningsUnreadFilesAndFoldersApart) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.lines));
     BatchSummary summary;
-    for (const BatchResult& r : c.results) summary.Count(r);
+    for (const Outcome& r : c.results) summary.Count(r);
     EXPECT_EQ(c.lines, summary.Lines());
     EXPECT_EQ(c.exit, summary.ExitStatus(false));
     EXPECT_EQ(c.strictExit, summary.ExitStatus(true));

@@ -4,11 +4,17 @@
 #include <string>
 
 #include "avimemo.h"
-#include "csv_cell.h"
-#include "report_format.h"
+#include "text/csv_cell.h"
+#include "formats/report_format.h"
 
 namespace avimemo_cli {
 namespace {
+
+std::string Row(const ReportFormat& format, const MovieInfo& movie) {
+  std::string row;
+  format.Movie(movie, row);
+  return row;
+}
 
 TEST(CsvCell, KeepsTheTextAndQuotesCommasQuotesLineBreaksAndOuterBlanks) {
   struct Case {
@@ -98,11 +104,11 @@ TEST(CsvFormat, PutsEachValueInItsColumnTheFieldsInCellsAndOnlyPathAndErrorForUn
       "dir/a b.avi,2011-05-14T09:30:00,2011:05:14 09:30:00,Ada Lindqvist,35.65866667,"
       "-139.74541667,\"Harbour, dawn\",ASCII,Survey point 7,\" wind NE\",ASCII,1," +
           kNoFacts + "4901234567894,\"LOT,1\",,file ends inside a chunk at byte 900 (cut short?),\n",
-      csv->Movie(full));
+      Row(*csv, full));
   EXPECT_EQ("late.avi,,2011:05:14 24:00:00,,,,,,,,," + kNoFacts + ",,,,,\n",
-            csv->Movie(noRealDate));
-  EXPECT_EQ("broken.avi,,,,,,,,,,," + kNoFacts + ",,,,,not an AVI movie\n", csv->Movie(unread));
-  EXPECT_EQ("", csv->End());
+            Row(*csv, noRealDate));
+  EXPECT_EQ("broken.avi,,,,,,,,,,," + kNoFacts + ",,,,,not an AVI movie\n", Row(*csv, unread));
+  EXPECT_EQ("", csv->End(true));
 
   // --raw adds the bytes in hex after the fields; --bom a byte-order mark.
   options.raw = options.bom = true;
@@ -119,10 +125,10 @@ TEST(CsvFormat, PutsEachValueInItsColumnTheFieldsInCellsAndOnlyPathAndErrorForUn
   EXPECT_EQ(
       "late.avi,,2011:05:14 24:00:00,,,,,,,,," + kNoFacts + ",,"
       "32 30 31 31 3a 30 35 3a 31 34 20 32 34 3a 30 30 3a 30 30,,,,,,,\n",
-      csv->Movie(noRealDate));
+      Row(*csv, noRealDate));
   // A movie with more fields than the columns (it changed after they were
   // counted) keeps the first ones and says so.
-  const std::string row = csv->Movie(full);
+  const std::string row = Row(*csv, full);
   EXPECT_NE(std::string::npos, row.find(",4901234567894,"));
   EXPECT_EQ(std::string::npos, row.find("LOT,1"));
   EXPECT_NE(std::string::npos,

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "avimemo.h"
-#include "damage_warning.h"
-#include "failure_reason.h"
+#include "reading/damage_warning.h"
+#include "reading/failure_reason.h"
 
 namespace avimemo_cli {
 namespace {

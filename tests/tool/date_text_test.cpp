@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "date_text.h"
+#include "text/date_text.h"
 
 namespace avimemo_cli {
 namespace {

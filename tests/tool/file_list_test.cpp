@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "file_list.h"
-#include "inputs.h"
+#include "batch/file_list.h"
+#include "batch/inputs.h"
 
 namespace avimemo_cli {
 namespace {

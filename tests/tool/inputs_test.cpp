@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "inputs.h"
-#include "long_path.h"
+#include "batch/inputs.h"
+#include "platform/long_path.h"
 
 namespace avimemo_cli {
 namespace {

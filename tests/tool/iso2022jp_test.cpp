@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "iso2022jp.h"
+#include "reading/iso2022jp.h"
 
 namespace avimemo_cli {
 namespace {

@@ -4,12 +4,15 @@
 #include <cstdint>
 #include <vector>
 
-#include "memo_chains.h"
+#include "reading/memo_chains.h"
 
 namespace avimemo_cli {
 namespace {
 
 using Chains = std::vector<std::vector<uint16_t>>;
+// A chain's items, and last the item of an earlier chain it runs into (0:
+// none).
+using Shapes = std::vector<std::vector<uint16_t>>;
 
 // Items 1..n, item k naming nexts[k - 1] as its next item.
 std::vector<MemoItem> Items(const std::vector<uint16_t>& nexts) {
@@ -28,6 +31,15 @@ Chains Found(const std::vector<uint16_t>& nexts) {
   return out;
 }
 
+Shapes Shaped(const std::vector<uint16_t>& nexts) {
+  Shapes out;
+  for (const MemoChain& chain : FindChains(Items(nexts))) {
+    out.push_back(chain.items);
+    out.back().push_back(chain.continuesAt);
+  }
+  return out;
+}
+
 TEST(FindChains, StartsWhereNoOtherItemPointsAndCoversLoopsOnce) {
   struct Case {
     const char* name;
@@ -40,7 +52,8 @@ TEST(FindChains, StartsWhereNoOtherItemPointsAndCoversLoopsOnce) {
       {"each item alone", {0, 0, 0}, {{1}, {2}, {3}}},
       {"a chain from its head, not from item 1", {0, 1}, {{2, 1}}},
       {"several chains, lowest head first", {3, 4, 0, 0}, {{1, 3}, {2, 4}}},
-      {"two chains that join both hold the shared tail", {3, 3, 0}, {{1, 3}, {2, 3}}},
+      {"of two chains that join, the second ends where it meets the first", {3, 3, 0},
+       {{1, 3}, {2}}},
       {"an item naming itself heads a chain of its own", {1, 0}, {{1}, {2}}},
       {"an item naming itself ends a chain", {2, 2}, {{1, 2}}},
       {"a loop: one chain from its lowest item", {2, 3, 1}, {{1, 2, 3}}},
@@ -59,26 +72,72 @@ TEST(FindChains, StartsWhereNoOtherItemPointsAndCoversLoopsOnce) {
   }
 }
 
+// Where a chain runs into another, it names the item it meets; a loop of its
+// own names nothing.
+TEST(FindChains, AChainThatRunsIntoAnotherNamesTheItemItMeets) {
+  struct Case {
+    const char* name;
+    std::vector<uint16_t> nexts;
+    Shapes shapes;
+  };
+  const Case cases[] = {
+      {"a shared tail", {3, 3, 4, 0}, {{1, 3, 4, 0}, {2, 3}}},
+      {"three chains into one tail", {4, 4, 4, 5, 0}, {{1, 4, 5, 0}, {2, 4}, {3, 4}}},
+      {"into the middle of an earlier chain", {2, 3, 0, 2}, {{1, 2, 3, 0}, {4, 2}}},
+      {"into a loop another chain took", {2, 3, 2, 3}, {{1, 2, 3, 0}, {4, 3}}},
+      {"a chain's own loop", {2, 3, 2}, {{1, 2, 3, 0}}},
+      {"no meeting", {0, 0}, {{1, 0}, {2, 0}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(c.shapes, Shaped(c.nexts));
+  }
+}
+
+// 4,000 chains into one 4,000-item tail: the chains hold each item once,
+// not the tail once for each chain.
+TEST(FindChains, ChainsIntoOneLongTailHoldEachItemOnce) {
+  const uint16_t heads = 4000, tail = 4000;
+  std::vector<uint16_t> nexts;
+  for (uint16_t k = 0; k < heads; ++k) nexts.push_back(heads + 1);
+  for (uint16_t k = 1; k <= tail; ++k) nexts.push_back(k < tail ? heads + k + 1 : 0);
+  const std::vector<MemoChain> chains = FindChains(Items(nexts));
+  ASSERT_EQ(chains.size(), heads);
+  size_t held = 0;
+  for (const MemoChain& chain : chains) held += chain.items.size();
+  EXPECT_EQ(held, nexts.size());
+  EXPECT_EQ(chains[0].items.size(), tail + 1u);
+  EXPECT_EQ(chains[0].continuesAt, 0);
+  for (size_t k = 1; k < chains.size(); ++k) {
+    EXPECT_EQ(chains[k].items, std::vector<uint16_t>{static_cast<uint16_t>(k + 1)});
+    EXPECT_EQ(chains[k].continuesAt, heads + 1);
+  }
+}
+
 // Every way up to five items can name each other (and one number past them):
-// each chain follows the next-item numbers to their end, holds no item
-// twice, and every item is in a chain.
+// each chain follows the next-item numbers to their end or to an item of an
+// earlier chain, which it names, and every item is in exactly one chain.
 TEST(FindChains, EveryChainFollowsTheNumbersAndEveryItemIsInOne) {
   for (uint16_t n = 1; n <= 5; ++n) {
     std::vector<uint16_t> nexts(n, 0);
     for (;;) {
-      const Chains chains = Found(nexts);
       std::vector<bool> inSome(n + 1, false);
-      for (const std::vector<uint16_t>& chain : chains) {
+      for (const MemoChain& found : FindChains(Items(nexts))) {
+        const std::vector<uint16_t>& chain = found.items;
         ASSERT_FALSE(chain.empty());
         std::vector<bool> seen(n + 1, false);
         for (size_t i = 0; i < chain.size(); ++i) {
           const uint16_t item = chain[i];
           ASSERT_TRUE(item >= 1 && item <= n);
-          ASSERT_FALSE(seen[item]) << testing::PrintToString(nexts);
+          ASSERT_FALSE(inSome[item]) << testing::PrintToString(nexts);
           seen[item] = inSome[item] = true;
           const uint16_t next = nexts[item - 1];
           if (i + 1 < chain.size()) {
             ASSERT_EQ(next, chain[i + 1]) << testing::PrintToString(nexts);
+          } else if (found.continuesAt != 0) {
+            // It ran into an item that an earlier chain holds.
+            ASSERT_EQ(next, found.continuesAt) << testing::PrintToString(nexts);
+            ASSERT_TRUE(inSome[next] && !seen[next]) << testing::PrintToString(nexts);
           } else {
             // The chain ends at 0, past the items, or at an item it holds.
             ASSERT_TRUE(next == 0 || next > n || seen[next]) << testing::PrintToString(nexts);

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "options.h"
+#include "command/options.h"
 
 namespace avimemo_cli {
 namespace {

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "progress.h"
+#include "batch/progress.h"
 
 namespace avimemo_cli {
 namespace {

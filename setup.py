@@ -35,13 +35,6 @@ def sources_under(folder, recursive=False):
     return [relative(f) for f in found]
 
 
-def folders_under(folder):
-    """A folder and every folder below it: the tool's sources include their
-    headers by name."""
-    top = os.path.join(ROOT, folder)
-    return [relative(where) for where, _, _ in os.walk(top)]
-
-
 def headers():
     """Every header the sources may include: a change to one builds the
     extension again."""
@@ -79,7 +72,7 @@ setup(
             "avimemo._native",
             sorted(extension + library + tool),
             depends=headers() + ["python/src/exported_symbols.map"],
-            include_dirs=["python/src", "src", "src/api"] + folders_under("tools/cli"),
+            include_dirs=["python/src", "src", "src/api", "tools/cli"],
             define_macros=[("AVIMEMO_CLI_VERSION", '"%s"' % version())],
             cxx_std=17,
             extra_compile_args=["-O2", "-Wall", "-Wextra"],

@@ -2,9 +2,9 @@
 // exactly their documented sizes on the heap, so that AddressSanitizer sees
 // any byte written or read outside them.  Beside the buffers, the promises
 // of the public header that a host relies on are checked and a broken one
-// aborts.  Last, the tool's memo listing is compared with the walks it
-// stands for, and the tool's reading of the movie's own facts is run on the
-// same bytes, its bounds checked.
+// aborts.  Last, the reading of the movie's own facts is run on the same
+// bytes, its bounds checked (the whole reading against the exports is
+// fuzz_reading's).
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -13,10 +13,8 @@
 #include <vector>
 
 #include "avimemo.h"
-#include "api/memo_listing.h"
 #include "chain_reference.h"
 #include "facts/movie_facts.h"
-#include "listing_reference.h"
 #include "memo_mutator.h"
 #include "memory_file.h"
 
@@ -149,17 +147,6 @@ void BarcodeChain(avimemo_fuzz::MemoryFile& file, uint16_t first, uint32_t capac
   Require(std::memcmp(refBuffer.get(), buffer.get(), capacity) == 0);
 }
 
-// The listing keeps its buffers from one input to the next, as the tool
-// keeps them from one movie to the next: nothing of one may show in another.
-void MemoListing() {
-  static avimemo::MemoListing listing;
-  const avimemo::Status st = avimemo::ListMemo(kPath, listing);
-  // The walks cost the square of the items; long memos are left to the
-  // unit tests.
-  if (listing.itemCount > 32) return;
-  Require(avimemo_fuzz::Compare(listing, st, avimemo_fuzz::ListMemoByWalks(kPath)).empty());
-}
-
 // The facts reader keeps what it promises to keep, whatever the file says.
 void MovieFacts(avimemo_fuzz::MemoryFile& file) {
   file.Close();
@@ -213,7 +200,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const size_t items = avimemo_fuzz::MapMovie(data, size).segmentNexts.size();
   for (uint16_t first = 1; first <= items && first <= 6; ++first)
     BarcodeChain(file, first, 64 + knob, 8, true);
-  MemoListing();
   MovieFacts(file);
   return 0;
 }

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "avimemo.h"
-#include "camera_text.h"
+#include "text/camera_text.h"
 #include "exports.h"
 #include "json_to_python.h"
 #include "movie_batch.h"
@@ -56,7 +56,7 @@ py::object ParseJson(const py::bytes& text) {
 }
 
 std::string DecodeText(const py::bytes& data, int16_t charCode) {
-  return avimemo_cli::DecodeCameraText(data, charCode).text;
+  return avimemo::DecodeCameraText(data, charCode).text;
 }
 
 int RunTool(const std::vector<py::object>& args) {

@@ -1,5 +1,5 @@
-// Today over the tool's own reading (ReadMovie), as `avimemo --jsonl PATH`
-// reads one movie, and its object written by the tool's own writer.
+// Over the library's one reading of a movie, as `avimemo --jsonl PATH` reads
+// it, and its object written as the tool writes it.
 #include "movie_json.h"
 
 #include <fcntl.h>
@@ -10,17 +10,17 @@
 #include <cerrno>
 #include <memory>
 
-#include "failure_reason.h"
-#include "long_path.h"
-#include "read_movie.h"
-#include "fields/movie_json.h"
-#include "platform/codec.h"
+#include "platform/long_path.h"
+#include "reading/failure_words.h"
+#include "reading/movie_reading.h"
+#include "record/movie_json.h"
+#include "text/codec.h"
 
 namespace avimemo_python {
 
 namespace {
 
-using avimemo_cli::MovieInfo;
+using avimemo::MovieReading;
 
 // The errno that the reading's words stand for, where the path cannot be
 // looked at again.
@@ -52,31 +52,31 @@ int OpenError(const std::string& path, const std::string& words) {
 // is no AVI movie, or one that is no regular file (a pipe, a device, ...),
 // which the library does not open.
 bool NotAMovie(const std::string& words) {
-  using avimemo_cli::PathKind;
+  using avimemo::PathKind;
   if (words.compare(0, 16, "not an AVI movie") == 0) return true;
-  for (PathKind kind : {PathKind::Pipe, PathKind::Device, PathKind::Socket, PathKind::Other})
-    if (words == avimemo_cli::NotAFile(kind)) return true;
+  for (PathKind kind : {PathKind::kPipe, PathKind::kDevice, PathKind::kSocket, PathKind::kOther})
+    if (words == avimemo::NotAFile(kind)) return true;
   return false;
 }
 
 }  // namespace
 
 MovieJson ReadMovieJson(const std::string& path) {
-  // The memo listing's buffers, kept from one movie to the next on each
-  // thread (made at its first reading, freed when the thread ends).
-  thread_local avimemo_cli::MemoScratch scratch;
+  // The reader's buffers, kept from one movie to the next on each thread
+  // (made at its first reading, freed when the thread ends).
+  thread_local avimemo::MovieReader reader;
 
-  MovieInfo movie;
+  MovieReading movie;
   const avimemo_cli::LongPathFile file(path);
   if (!file.error().empty())
     movie.error = file.error();
   else
-    movie = avimemo_cli::ReadMovie(file.name(), scratch);
+    reader.Read(file.name(), movie);
   movie.path = path;
 
   MovieJson out;
-  avimemo_cli::JsonWriter json(out.json, /*pretty=*/false);
-  avimemo_cli::WriteMovieJson(movie, avimemo_cli::PathToUtf8(movie.path), /*raw=*/false, json);
+  avimemo::JsonWriter json(out.json, /*pretty=*/false);
+  avimemo::WriteMovieJson(movie, avimemo::PathToUtf8(movie.path), /*raw=*/false, json);
   if (movie.ok) return out;
   out.error = movie.error;
   if (NotAMovie(movie.error)) {

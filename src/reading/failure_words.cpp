@@ -20,6 +20,8 @@ constexpr uint32_t kSizeNotSet = 0xFFFFFFFFu;  // what a writer that cannot seek
 
 std::string N(uint64_t n) { return std::to_string(n); }
 
+}  // namespace
+
 const char* NotAFile(PathKind kind) {
   switch (kind) {
     case PathKind::kPipe: return "is a pipe, not a file";
@@ -29,8 +31,6 @@ const char* NotAFile(PathKind kind) {
     default: return nullptr;
   }
 }
-
-}  // namespace
 
 PathFacts LookAtPath(const std::string& path) {
   PathFacts facts;
@@ -64,15 +64,20 @@ PathFacts LookAtPath(const std::string& path) {
   return facts;
 }
 
-std::string OpenFailure(const PathFacts& facts, int openError) {
+std::string PathProblem(const PathFacts& facts) {
   switch (facts.kind) {
     case PathKind::kMissing:
       if (facts.error == EACCES) return "permission denied";
       if (facts.error == ENOENT || facts.error == ENOTDIR) return "no such file";
       return "cannot be opened";
     case PathKind::kFolder: return "is a folder";
-    default: break;
+    default: return std::string();
   }
+}
+
+std::string OpenFailure(const PathFacts& facts, int openError) {
+  std::string problem = PathProblem(facts);
+  if (!problem.empty()) return problem;
   if (const char* words = NotAFile(facts.kind)) return words;
 #if defined(_WIN32)
   switch (openError) {

@@ -20,6 +20,15 @@ struct PathFacts {
 // The path as the system takes it (UTF-8 on Windows).
 PathFacts LookAtPath(const std::string& path);
 
+// "is a pipe, not a file", ... for a kind that is no file and no folder;
+// null for a missing path, a folder and a file.
+const char* NotAFile(PathKind kind);
+
+// "no such file", "permission denied" (a folder on the way cannot be
+// searched), "cannot be opened" or "is a folder" for a path that is missing
+// or a folder; empty for any other, which may be opened.
+std::string PathProblem(const PathFacts& facts);
+
 // Why the open of a path failed, openError being the system's error of the
 // open: "no such file", "permission denied", "is a folder", "is a pipe, not
 // a file", "too many open files", "cannot be opened", ...

@@ -77,8 +77,9 @@ class InfoTexts(base.TempDirTest):
     def test_texts_are_decoded_capped_and_found_inside_the_header_list(self):
         path = self.movie("inside.avi", "info_inside_hdrl")
         _, (obj,), _ = base.run_json(path)
-        # The library's artist walk does not look inside the header list.
-        self.assertIsNone(obj["Artist"])
+        # The exports' artist walk does not look inside the header list; the
+        # artist is the one the movie holds there all the same.
+        self.assertEqual(obj["Artist"], "Inside")
         self.assertEqual(obj["Info"]["IART"], "Inside")
         self.assertEqual(obj["Info"]["ICMT"], "caf\u00e9")  # not UTF-8: ISO 8859-1
         # 4,096 bytes read: the cut leaves half a character, which is dropped.

@@ -4,13 +4,13 @@
 #include <string>
 
 #include "avimemo.h"
-#include "text/csv_cell.h"
+#include "formats/csv_cell.h"
 #include "formats/report_format.h"
 
 namespace avimemo_cli {
 namespace {
 
-std::string Row(const ReportFormat& format, const MovieInfo& movie) {
+std::string Row(const ReportFormat& format, const MovieReading& movie) {
   std::string row;
   format.Movie(movie, row);
   return row;
@@ -50,7 +50,7 @@ TEST(CsvCell, KeepsTheTextAndQuotesCommasQuotesLineBreaksAndOuterBlanks) {
 }
 
 TEST(CsvFormat, PutsEachValueInItsColumnTheFieldsInCellsAndOnlyPathAndErrorForUnreadFiles) {
-  MovieInfo full;
+  MovieReading full;
   full.path = "dir/a b.avi";
   full.ok = true;
   full.warning = "file ends inside a chunk at byte 900 (cut short?)";
@@ -76,13 +76,13 @@ TEST(CsvFormat, PutsEachValueInItsColumnTheFieldsInCellsAndOnlyPathAndErrorForUn
   full.memo.itemsNotInFile = 1;
   full.memo.chains = {MemoChain{{2, 1}}};
 
-  MovieInfo noRealDate = full;
+  MovieReading noRealDate = full;
   noRealDate.path = "late.avi";
   noRealDate.warning.clear();
   noRealDate.dateText = "2011:05:14 24:00:00";
   noRealDate.hasArtist = noRealDate.hasGps = noRealDate.hasComment = noRealDate.hasMemo = false;
 
-  MovieInfo unread = full;
+  MovieReading unread = full;
   unread.path = "broken.avi";
   unread.ok = false;
   unread.error = "not an AVI movie";

@@ -10,10 +10,10 @@
 #include <new>
 #include <string>
 
-#include "fields/movie_values.h"
+#include "record/movie_values.h"
 #include "formats/report_format.h"
 #include "hostile_movies.h"
-#include "reading/read_movie.h"
+#include "reading/movie_reading.h"
 #include "temp_file.h"
 
 namespace {
@@ -68,9 +68,12 @@ TEST(HostileMovies, WhatOneMovieHoldsAndPrintsIsBoundedByItsSize) {
     SCOPED_TRACE(m.name + ": " + m.shape);
     avimemo_test::TempFile file(m.bytes);
     const long long size = static_cast<long long>(m.bytes.size());
-    MemoScratch scratch;
+    // The reader's buffers are the same for every movie: what is counted
+    // is what this movie makes it hold.
+    avimemo::MovieReader reader;
     Start();
-    MovieInfo movie = ReadMovie(file.path(), scratch);
+    MovieReading movie;
+    reader.Read(file.path(), movie);
     for (bool raw : {false, true}) {
       FormatOptions options;
       options.raw = raw;

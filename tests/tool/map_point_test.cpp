@@ -10,8 +10,8 @@
 namespace avimemo_cli {
 namespace {
 
-MovieInfo At(char latRef, const uint32_t (&lat)[6], char lonRef, const uint32_t (&lon)[6]) {
-  MovieInfo movie;
+MovieReading At(char latRef, const uint32_t (&lat)[6], char lonRef, const uint32_t (&lon)[6]) {
+  MovieReading movie;
   movie.path = "dir/m.avi";
   movie.ok = movie.hasGps = true;
   movie.latitude.ref = latRef;
@@ -21,7 +21,7 @@ MovieInfo At(char latRef, const uint32_t (&lat)[6], char lonRef, const uint32_t 
   return movie;
 }
 
-std::string Text(const ReportFormat& format, const MovieInfo& movie) {
+std::string Text(const ReportFormat& format, const MovieReading& movie) {
   std::string out;
   EXPECT_TRUE(format.Movie(movie, out));
   return out;
@@ -31,7 +31,7 @@ TEST(MapPoint, TheFigureAsPrintedDecidesTheRangeAndGpxsMeridian) {
   const uint32_t kZero[6] = {0, 1, 0, 1, 0, 1};
   // 179° 59' 59.999999" E prints as 180: GPX wants -180 <= lon < 180.
   const uint32_t kAlmost180[6] = {179, 1, 59, 1, 59999999, 1000000};
-  const MovieInfo east = At('N', kZero, 'E', kAlmost180);
+  const MovieReading east = At('N', kZero, 'E', kAlmost180);
   EXPECT_NE(std::string::npos, Text(*MakeGpxFormat(), east).find("lon=\"-180\""));
   EXPECT_NE(std::string::npos, Text(*MakeGeoJsonFormat(), east).find("[180, 0]"));
   // A hair over 90° N prints as 90: within the latitude's range.

@@ -3,10 +3,9 @@
 #include <new>
 
 #include "batch/worker_pool.h"
-#include "fields/movie_values.h"
+#include "record/movie_values.h"
 #include "platform/long_path.h"
-#include "reading/failure_reason.h"
-#include "reading/memo_reader.h"
+#include "reading/failure_words.h"
 
 namespace avimemo_cli {
 
@@ -23,10 +22,9 @@ class FieldCount : public PoolJob {
         // open reaches counts its fields too.
         LongPathFile file(input.path);
         // A pipe would give its bytes to this pass and none to the reading.
-        if (!file.error().empty() || LookAtPath(NativePath(file.name())).kind != PathKind::File)
-          break;
-        MovieInfo movie;
-        ReadMemo(file.name(), state.Scratch(), movie);
+        if (!file.error().empty() || LookAtPath(file.name()).kind != PathKind::kFile) break;
+        MovieReading movie;
+        state.Reader().Read(file.name(), movie);
         outcome.count = BarcodeFieldCount(movie);
         break;
       } catch (const std::bad_alloc&) {
@@ -46,7 +44,7 @@ class FieldCount : public PoolJob {
 
 }  // namespace
 
-size_t BarcodeFieldCount(const MovieInfo& movie) {
+size_t BarcodeFieldCount(const MovieReading& movie) {
   return movie.hasMemo ? ChainFields(movie.memo).size() : 0;
 }
 

@@ -4,12 +4,15 @@
 #include <cstddef>
 
 #include "batch/inputs.h"
-#include "reading/movie_info.h"
+#include "reading/movie_reading.h"
 
 namespace avimemo_cli {
 
+// The library's reading, texts and fields, by their own names.
+using namespace avimemo;
+
 // The barcode fields of the memo's chains, as the CSV gives them cells.
-size_t BarcodeFieldCount(const MovieInfo& movie);
+size_t BarcodeFieldCount(const MovieReading& movie);
 
 // The most barcode fields of any input: a pass of its own over the memos
 // alone, on the batch's worker pool, before the header row is written, so

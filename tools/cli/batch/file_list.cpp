@@ -8,7 +8,7 @@
 #include <io.h>
 #endif
 
-#include "reading/failure_reason.h"
+#include "reading/failure_words.h"
 #include "platform/native_path.h"
 
 namespace avimemo_cli {
@@ -30,8 +30,8 @@ std::unique_ptr<FileList> FileList::Open(const std::string& name, char separator
     return std::unique_ptr<FileList>(new FileList(name, stdin, separator, false));
   }
   const NativePath native(name);
-  const PathFacts facts = LookAtPath(native);
-  if (facts.kind == PathKind::Missing || facts.kind == PathKind::Folder) {
+  const PathFacts facts = LookAtPath(name);
+  if (facts.kind == PathKind::kMissing || facts.kind == PathKind::kFolder) {
     error = PathProblem(facts);
     return nullptr;
   }
@@ -45,7 +45,7 @@ std::unique_ptr<FileList> FileList::Open(const std::string& name, char separator
     return nullptr;
   }
   return std::unique_ptr<FileList>(
-      new FileList(name, stream, separator, facts.kind == PathKind::File));
+      new FileList(name, stream, separator, facts.kind == PathKind::kFile));
 }
 
 bool FileList::Next(std::string& path, std::string& error) {

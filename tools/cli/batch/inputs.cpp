@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <cctype>
 
-#include "reading/failure_reason.h"
+#include "reading/failure_words.h"
 
 namespace avimemo_cli {
+
+// The library's reading, texts and fields, by their own names.
+using namespace avimemo;
 
 bool HasExtension(const std::string& name, const std::vector<std::string>& extensions) {
   for (const std::string& ext : extensions) {
@@ -34,9 +37,9 @@ InputWalk::InputWalk(const std::vector<std::string>& paths,
 InputWalk::Named InputWalk::Look(const std::string& path) {
   // A path that is missing, or no file, is still taken as a file: its
   // reader says why it cannot be read, unless it is plainly no file.
-  const PathKind kind = LookAtPath(NativePath(path)).kind;
+  const PathKind kind = LookAtPath(path).kind;
   const char* notAFile = NotAFile(kind);
-  return Named{path, kind == PathKind::Folder, notAFile != nullptr ? notAFile : ""};
+  return Named{path, kind == PathKind::kFolder, notAFile != nullptr ? notAFile : ""};
 }
 
 // The next PATH, or path of a list, in the order of the command line.

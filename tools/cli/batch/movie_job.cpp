@@ -5,7 +5,7 @@
 
 #include "platform/file_handles.h"
 #include "platform/long_path.h"
-#include "reading/read_movie.h"
+#include "reading/movie_reading.h"
 
 namespace avimemo_cli {
 
@@ -27,9 +27,9 @@ enum class Shortage { None, FileHandles, Memory };
 // One try.  The shortage of handles is judged while the handles the read
 // took are still held: a path deeper than one open holds its folder's
 // handle beside the movie's.
-MovieInfo TryRead(const Input& input, MemoScratch& scratch, Shortage& shortage) {
+MovieReading TryRead(const Input& input, MovieReader& reader, Shortage& shortage) {
   shortage = Shortage::None;
-  MovieInfo movie;
+  MovieReading movie;
   try {
     LongPathFile file(input.path);
     if (!file.error().empty()) {
@@ -37,14 +37,14 @@ MovieInfo TryRead(const Input& input, MemoScratch& scratch, Shortage& shortage) 
       if (movie.error == kNoHandles) shortage = Shortage::FileHandles;
       return movie;
     }
-    movie = ReadMovie(file.name(), scratch);
+    reader.Read(file.name(), movie);
     if (movie.ok) return movie;
     if (movie.error == kNoHandles || OutOfFileHandles())
       shortage = Shortage::FileHandles;
     else if (OutOfMemory())
       shortage = Shortage::Memory;
   } catch (const std::bad_alloc&) {
-    movie = MovieInfo();
+    movie = MovieReading();
     movie.error = kOutOfMemory;
     shortage = Shortage::Memory;
   }
@@ -53,15 +53,15 @@ MovieInfo TryRead(const Input& input, MemoScratch& scratch, Shortage& shortage) 
 
 }  // namespace
 
-MovieInfo ReadInput(const Input& input, MemoScratch& scratch, Readers& readers) {
+MovieReading ReadInput(const Input& input, MovieReader& reader, Readers& readers) {
   if (!input.error.empty()) {
-    MovieInfo movie;
+    MovieReading movie;
     movie.error = input.error;
     return movie;
   }
   for (;;) {
     Shortage shortage;
-    MovieInfo movie = TryRead(input, scratch, shortage);
+    MovieReading movie = TryRead(input, reader, shortage);
     if (shortage == Shortage::None) {
       readers.DoneWaiting();
       return movie;
@@ -69,7 +69,7 @@ MovieInfo ReadInput(const Input& input, MemoScratch& scratch, Readers& readers) 
     if (!readers.WaitForOthers()) {
       readers.DoneWaiting();
       try {
-        movie = MovieInfo();
+        movie = MovieReading();
       } catch (const std::bad_alloc&) {
       }
       movie.error = shortage == Shortage::FileHandles ? kNoHandles : kOutOfMemory;
@@ -78,7 +78,7 @@ MovieInfo ReadInput(const Input& input, MemoScratch& scratch, Readers& readers) 
   }
 }
 
-void Summarize(const MovieInfo& movie, const Input& input, Outcome& outcome) {
+void Summarize(const MovieReading& movie, const Input& input, Outcome& outcome) {
   outcome.folder = input.folder;
   outcome.list = input.list;
   outcome.read = movie.ok;
@@ -94,7 +94,7 @@ void MovieJob::Make(Input& input, WorkerState& state, Readers& readers, Outcome&
   const size_t start = text.size();
   for (;;) {
     try {
-      MovieInfo movie = ReadInput(input, state.Scratch(), readers);
+      MovieReading movie = ReadInput(input, state.Reader(), readers);
       movie.path = input.path;
       Summarize(movie, input, outcome);
       if (!format_.Movie(movie, text)) outcome.leftOut = true;
@@ -109,7 +109,7 @@ void MovieJob::Make(Input& input, WorkerState& state, Readers& readers, Outcome&
     }
   }
   readers.DoneWaiting();
-  MovieInfo unread;
+  MovieReading unread;
   unread.path = input.path;
   unread.error = kOutOfMemory;
   Summarize(unread, input, outcome);

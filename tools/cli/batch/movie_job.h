@@ -6,18 +6,21 @@
 
 #include "batch/worker_pool.h"
 #include "formats/report_format.h"
-#include "reading/movie_info.h"
+#include "reading/movie_reading.h"
 
 namespace avimemo_cli {
+
+// The library's reading, texts and fields, by their own names.
+using namespace avimemo;
 
 // Reads the input's movie.  A reader that finds no file handle or no memory
 // free waits a moment and reads again while another reader is at work;
 // when none is, the movie is "too many open files" or "out of memory".
 // Never throws.
-MovieInfo ReadInput(const Input& input, MemoScratch& scratch, Readers& readers);
+MovieReading ReadInput(const Input& input, MovieReader& reader, Readers& readers);
 
 // The outcome of a movie that was read or not, for the batch's summary.
-void Summarize(const MovieInfo& movie, const Input& input, Outcome& outcome);
+void Summarize(const MovieReading& movie, const Input& input, Outcome& outcome);
 
 // Reads each input and has the format put it into words, on the pool's
 // threads; deliver writes each one's text in input order.

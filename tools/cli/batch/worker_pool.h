@@ -7,9 +7,12 @@
 #include <string>
 
 #include "batch/inputs.h"
-#include "reading/memo_reader.h"
+#include "reading/movie_reading.h"
 
 namespace avimemo_cli {
+
+// The library's reading, texts and fields, by their own names.
+using namespace avimemo;
 
 // What the batch keeps of one input besides its text.
 struct Outcome {
@@ -23,12 +26,15 @@ struct Outcome {
   std::string error;
 };
 
-// A thread's own buffers, kept from one input to the next.
+// A thread's own buffers, kept from one input to the next: its reader of
+// movies, made at its first movie.  The worker owns it rather than a
+// thread_local: in the static Windows build, destroying thread_local
+// objects as a worker thread ends corrupts the heap.
 struct WorkerState {
-  std::unique_ptr<MemoScratch> scratch;
-  MemoScratch& Scratch() {
-    if (!scratch) scratch = std::make_unique<MemoScratch>();
-    return *scratch;
+  std::unique_ptr<MovieReader> reader;
+  MovieReader& Reader() {
+    if (!reader) reader = std::make_unique<MovieReader>();
+    return *reader;
   }
 };
 

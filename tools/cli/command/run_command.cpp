@@ -21,7 +21,7 @@
 #include "command/output.h"
 #include "formats/report_format.h"
 #include "platform/address_space.h"
-#include "platform/codec.h"
+#include "text/codec.h"
 #include "platform/file_handles.h"
 #include "text/printable.h"
 

@@ -4,11 +4,11 @@
 // the hex columns and the fields' bytes, and what went wrong.
 #include <vector>
 
-#include "fields/movie_fields.h"
-#include "fields/movie_values.h"
+#include "record/movie_fields.h"
+#include "record/movie_values.h"
 #include "formats/report_format.h"
-#include "platform/codec.h"
-#include "text/csv_cell.h"
+#include "text/codec.h"
+#include "formats/csv_cell.h"
 #include "text/utf8.h"
 
 namespace avimemo_cli {
@@ -20,7 +20,7 @@ struct Cell {
   const char* name;
   const MovieField* field;  // its scalar, when column is null
   const Column* column;
-  Scalar value(const MovieInfo& movie) const {
+  Scalar value(const MovieReading& movie) const {
     return column ? column->value(movie) : field->scalar(movie);
   }
 };
@@ -63,7 +63,7 @@ class CsvFormat : public ReportFormat {
     return row + "\n";
   }
 
-  bool Movie(const MovieInfo& movie, std::string& row) const override {
+  bool Movie(const MovieReading& movie, std::string& row) const override {
     Append(row, PathToUtf8(movie.path), true);
     const size_t columns = values_.size() + options_.fieldColumns +
                            (options_.raw ? hex_.size() + options_.fieldColumns : 0);

@@ -1,8 +1,8 @@
 // --json: one array, one object per input, SourceFile first; --jsonl: the
 // same objects, one a line.
-#include "fields/movie_json.h"
+#include "record/movie_json.h"
 #include "formats/report_format.h"
-#include "platform/codec.h"
+#include "text/codec.h"
 
 namespace avimemo_cli {
 
@@ -14,7 +14,7 @@ class JsonFormat : public ReportFormat {
 
   std::string Begin() const override { return lines_ ? "" : "["; }
 
-  bool Movie(const MovieInfo& movie, std::string& out) const override {
+  bool Movie(const MovieReading& movie, std::string& out) const override {
     JsonWriter json(out, !lines_);
     WriteMovieJson(movie, PathToUtf8(movie.path), options_.raw, json);
     if (lines_) out += '\n';

@@ -2,9 +2,10 @@
 
 #include <cstdlib>
 
-#include "fields/movie_fields.h"
-#include "fields/movie_values.h"
-#include "platform/codec.h"
+#include "record/gps_position.h"
+#include "record/movie_fields.h"
+#include "record/movie_values.h"
+#include "text/codec.h"
 
 namespace avimemo_cli {
 
@@ -22,14 +23,14 @@ bool AxisPoint(const GpsAxis& axis, Axis which, double limit, double& degrees, s
 }
 
 // The value of the field table's scalar or column of that name.
-MapText TextOf(const MovieInfo& movie, const char* name) {
+MapText TextOf(const MovieReading& movie, const char* name) {
   Scalar value = FieldValue(movie, name);
   return MapText{value.present(), std::move(value.text)};
 }
 
 }  // namespace
 
-bool MapPointOf(const MovieInfo& movie, MapPoint& point) {
+bool MapPointOf(const MovieReading& movie, MapPoint& point) {
   if (!movie.ok || !movie.hasGps) return false;
   if (!AxisPoint(movie.latitude, Axis::Latitude, 90, point.latitude, point.latitudeText) ||
       !AxisPoint(movie.longitude, Axis::Longitude, 180, point.longitude, point.longitudeText))
@@ -43,7 +44,7 @@ bool MapPointOf(const MovieInfo& movie, MapPoint& point) {
   return true;
 }
 
-bool MapFormat::Movie(const MovieInfo& movie, std::string& out) const {
+bool MapFormat::Movie(const MovieReading& movie, std::string& out) const {
   if (!movie.ok) return true;
   MapPoint point;
   if (!MapPointOf(movie, point)) return false;

@@ -6,10 +6,13 @@
 #include <string>
 
 #include "text/date_text.h"
-#include "reading/movie_info.h"
+#include "reading/movie_reading.h"
 #include "formats/report_format.h"
 
 namespace avimemo_cli {
+
+// The library's reading, texts and fields, by their own names.
+using namespace avimemo;
 
 struct MapText {
   bool present = false;
@@ -31,14 +34,14 @@ struct MapPoint {
 // axis, a reference letter that is not the axis' own (N/S for the latitude,
 // E/W for the longitude), a rational of denominator 0, or a value whose
 // printed figure lies outside -90..90 (latitude) or -180..180 (longitude).
-bool MapPointOf(const MovieInfo& movie, MapPoint& point);
+bool MapPointOf(const MovieReading& movie, MapPoint& point);
 
 // What a map format has in common: a movie that could not be read gives
 // nothing (its error goes to standard error as for every format), one
 // without a position is left out and counted, the others are points.
 class MapFormat : public ReportFormat {
  public:
-  bool Movie(const MovieInfo& movie, std::string& out) const final;
+  bool Movie(const MovieReading& movie, std::string& out) const final;
   std::string LeftOut(size_t count) const final;
 
  protected:

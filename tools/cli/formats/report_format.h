@@ -6,9 +6,12 @@
 #include <memory>
 #include <string>
 
-#include "reading/movie_info.h"
+#include "reading/movie_reading.h"
 
 namespace avimemo_cli {
+
+// The library's reading, texts and fields, by their own names.
+using namespace avimemo;
 
 struct FormatOptions {
   bool raw = false;         // --raw: the texts' bytes in hex as well
@@ -29,7 +32,7 @@ class ReportFormat {
   virtual std::string Begin() const { return std::string(); }
   // Appends the movie's text to out.  Returns false when the movie, read,
   // is left out of this format (a map's movie without a position).
-  virtual bool Movie(const MovieInfo& movie, std::string& out) const = 0;
+  virtual bool Movie(const MovieReading& movie, std::string& out) const = 0;
   // What goes before the first movie's text, or before any later one's.
   virtual const char* Lead(bool first) const {
     (void)first;

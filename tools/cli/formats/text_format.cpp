@@ -1,8 +1,8 @@
 // The readable report: one "Name : value" line per value the movie holds,
 // as the field table's report lines give them.
-#include "fields/movie_fields.h"
+#include "record/movie_fields.h"
 #include "formats/report_format.h"
-#include "platform/codec.h"
+#include "text/codec.h"
 #include "text/printable.h"
 
 namespace avimemo_cli {
@@ -13,7 +13,7 @@ class TextFormat : public ReportFormat {
  public:
   explicit TextFormat(const FormatOptions& options) : options_(options) {}
 
-  bool Movie(const MovieInfo& movie, std::string& out) const override {
+  bool Movie(const MovieReading& movie, std::string& out) const override {
     if (!movie.ok) return true;  // its error line goes to standard error
     if (options_.manyInputs) out += "======== " + PathText(PathToUtf8(movie.path)) + "\n";
     ReportLines lines(out, options_.raw);

@@ -5,10 +5,13 @@
 // that runs out while it lists a folder ends the process.
 #include <windows.h>
 
-#include "platform/codec.h"
+#include "reading/wide_path.h"
 #include "platform/folder_tree.h"
 
 namespace avimemo_cli {
+
+// The library's reading, texts and fields, by their own names.
+using namespace avimemo;
 
 namespace {
 
@@ -53,7 +56,7 @@ bool FolderTree::Enter(const std::string& nameOrPath, bool subfolders,
                        std::vector<FolderEntry>& entries, std::string& error) {
   const std::string folder =
       impl_->entered.empty() ? nameOrPath : JoinPath(impl_->entered.back(), nameOrPath);
-  const std::wstring pattern = PathToWide(JoinPath(folder, "*"));
+  const std::wstring pattern = avimemo::WidePath(JoinPath(folder, "*"));
   WIN32_FIND_DATAW found;
   Listing listing(FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &found,
                                    FindExSearchNameMatch, nullptr, 0));

@@ -1,12 +1,12 @@
 #include "platform/native_path.h"
 
-#include "platform/codec.h"
+#include "reading/wide_path.h"
 
 namespace avimemo_cli {
 
 #if defined(_WIN32)
 
-NativePath::NativePath(const std::string& path) : wide_(PathToWide(path)) {}
+NativePath::NativePath(const std::string& path) : wide_(avimemo::WidePath(path)) {}
 
 avimemo::MoviePath NativePath::Movie() const { return avimemo::MoviePath(wide_.c_str()); }
 

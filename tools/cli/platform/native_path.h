@@ -10,6 +10,9 @@
 
 namespace avimemo_cli {
 
+// The library's reading, texts and fields, by their own names.
+using namespace avimemo;
+
 class NativePath {
  public:
   explicit NativePath(const std::string& path);

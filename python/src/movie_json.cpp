@@ -75,8 +75,10 @@ MovieJson ReadMovieJson(const std::string& path) {
   movie.path = path;
 
   MovieJson out;
-  avimemo::JsonWriter json(out.json, /*pretty=*/false);
-  avimemo::WriteMovieJson(movie, avimemo::PathToUtf8(movie.path), /*raw=*/false, json);
+  {
+    avimemo::JsonWriter json(out.json, /*pretty=*/false);
+    avimemo::WriteMovieJson(movie, avimemo::PathToUtf8(movie.path), /*raw=*/false, json);
+  }
   if (movie.ok) return out;
   out.error = movie.error;
   if (NotAMovie(movie.error)) {

@@ -82,7 +82,7 @@ const MovieBytes::Block* MovieBytes::BlockAt(uint64_t at) {
   return block;
 }
 
-uint32_t MovieBytes::ReadAt(uint64_t at, uint8_t* out, uint32_t n) {
+uint32_t MovieBytes::ReadAcross(uint64_t at, uint8_t* out, uint32_t n) {
   uint32_t done = 0;
   while (done < n && at < length_) {
     // A read as long as a block or longer goes to the source as it is.

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace avimemo {
@@ -52,7 +53,14 @@ class MovieBytes {
   // Up to n bytes at position at; fewer only at the end of the movie or where
   // a read of the source came up short, or, for a source that cannot seek,
   // where the bytes lie behind what is kept.
-  uint32_t ReadAt(uint64_t at, uint8_t* out, uint32_t n);
+  uint32_t ReadAt(uint64_t at, uint8_t* out, uint32_t n) {
+    // Most reads are a few bytes of the first block, once it is held.
+    if (firstRead_ && at <= first_.bytes.size() && n <= first_.bytes.size() - at) {
+      std::memcpy(out, first_.bytes.data() + at, n);
+      return n;
+    }
+    return ReadAcross(at, out, n);
+  }
 
   // The n bytes at position at when they are held in one block already or
   // after reading it (n at most kLaterBlock), else null.
@@ -69,6 +77,7 @@ class MovieBytes {
   };
 
   const Block* BlockAt(uint64_t at);
+  uint32_t ReadAcross(uint64_t at, uint8_t* out, uint32_t n);
   uint32_t FromSource(uint64_t at, uint8_t* out, uint32_t n);
   void NoteEnd(uint64_t at, uint32_t asked, uint32_t got);
 

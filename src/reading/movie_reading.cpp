@@ -61,7 +61,15 @@ std::string Bytes(const uint8_t* p, size_t n) {
   return std::string(reinterpret_cast<const char*>(p), n);
 }
 
+// The buffers are mostly zeros behind a short text: passed over eight
+// bytes at a time.
 std::string WithoutTrailingNuls(const uint8_t* p, size_t n) {
+  while (n >= 8) {
+    uint64_t word;
+    std::memcpy(&word, p + n - 8, 8);
+    if (word != 0) break;
+    n -= 8;
+  }
   while (n > 0 && p[n - 1] == 0) --n;
   return Bytes(p, n);
 }
@@ -165,7 +173,9 @@ struct Lanes {
   LaneRequests check, comment, shooting, root, items;
   ExportLanes lanes;
 
-  uint8_t checkDate[256] = {}, checkArtist[256] = {}, checkMakerNote[256] = {};
+  // What the check walk's readers write there is never looked at: only
+  // how its walk ends.
+  uint8_t checkDate[256], checkArtist[256], checkMakerNote[256];
   uint8_t checkComment[256];
   int16_t checkCommentCode = 0;
   UserCommentTarget checkCommentTarget{&checkCommentCode, checkComment};
@@ -357,7 +367,6 @@ void ReadBytes(MovieBytes& bytes, EveryItemListing& listing, ItemEntry* rootEntr
   // and to the readers of the movie's facts.
   BufferFile file(bytes);
   file.OpenAt(0);
-  out.facts = MovieFacts();
   out.facts.fileLength = length;
   FactsReader facts(out.facts);
   TopLevelWalk walk(file, length, riffSize);
@@ -396,7 +405,10 @@ MovieReader::~MovieReader() { delete buffers_; }
 uint32_t MovieReader::LastReads() const { return buffers_->lastReads; }
 
 void MovieReader::Read(ByteSource& source, const std::string& name, MovieReading& out) {
-  out = MovieReading();
+  // Assigned from an empty reading, the caller's keeps the room its texts
+  // and lists had, for a reader that reads movie after movie into one.
+  static const MovieReading kEmpty;
+  out = kEmpty;
   out.path = name;
   buffers_->bytes.Reset(&source);
   const uint64_t failures = ScratchFailures();

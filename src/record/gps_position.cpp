@@ -1,5 +1,6 @@
 #include "record/gps_position.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -55,9 +56,12 @@ std::string FormatDms(const GpsAxis& axis, Axis which) {
 }
 
 std::string FormatDecimal(double degrees, int decimals) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.*f", decimals, degrees);
-  std::string s = buf;
+  // std::to_chars rounds as printf's %.*f does, exactly, and the same on
+  // every platform; the largest double has 309 digits before the point.
+  char buf[400];
+  const std::to_chars_result r =
+      std::to_chars(buf, buf + sizeof buf, degrees, std::chars_format::fixed, decimals);
+  std::string s(buf, r.ec == std::errc() ? r.ptr : buf);
   while (!s.empty() && s.back() == '0') s.pop_back();
   if (!s.empty() && s.back() == '.') s.pop_back();
   if (s == "-0") s = "0";

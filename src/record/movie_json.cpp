@@ -2,6 +2,9 @@
 
 #include "record/movie_fields.h"
 
+#include <cstring>
+#include <vector>
+
 namespace avimemo {
 
 void WriteMovieJson(const MovieReading& movie, const std::string& sourceFile, bool raw,
@@ -21,10 +24,16 @@ void WriteMovieJson(const MovieReading& movie, const std::string& sourceFile, bo
   }
   size_t count = 0;
   const MovieField* fields = MovieFields(count);
+  // The fields' names are the program's own: their lengths are had once.
+  static const std::vector<size_t> kNameLengths = [fields, count] {
+    std::vector<size_t> lengths;
+    for (size_t k = 0; k < count; ++k) lengths.push_back(std::strlen(fields[k].name));
+    return lengths;
+  }();
   for (size_t k = 0; k < count; ++k) {
     const MovieField& f = fields[k];
     if (f.raw && !raw) continue;
-    json.Key(f.name);
+    json.PlainKey(f.name, kNameLengths[k]);
     if (f.scalar)
       WriteScalar(f.scalar(movie), json);
     else

@@ -1,5 +1,7 @@
 #include "text/utf8.h"
 
+#include <cstring>
+
 namespace avimemo {
 
 void AppendCodePoint(std::string& out, uint32_t cp) {
@@ -61,8 +63,27 @@ uint32_t NextCodePoint(const char* bytes, size_t n, size_t& pos) {
   return cp;
 }
 
-bool IsValidUtf8(const std::string& bytes) {
+namespace {
+
+// The length of the ASCII the text begins with, passed over a word at a
+// time: most texts, and most paths, are ASCII throughout.
+size_t AsciiPrefix(const std::string& bytes) {
+  const size_t n = bytes.size();
   size_t pos = 0;
+  while (n - pos >= 8) {
+    uint64_t word;
+    std::memcpy(&word, bytes.data() + pos, 8);
+    if ((word & 0x8080808080808080ull) != 0) break;
+    pos += 8;
+  }
+  while (pos < n && static_cast<uint8_t>(bytes[pos]) < 0x80) ++pos;
+  return pos;
+}
+
+}  // namespace
+
+bool IsValidUtf8(const std::string& bytes) {
+  size_t pos = AsciiPrefix(bytes);
   while (pos < bytes.size()) {
     const size_t start = pos;
     if (NextCodePoint(bytes, pos) == kReplacementChar &&
@@ -74,6 +95,7 @@ bool IsValidUtf8(const std::string& bytes) {
 }
 
 std::string RepairUtf8(const std::string& bytes) {
+  if (AsciiPrefix(bytes) == bytes.size()) return bytes;
   return MapCodePoints(bytes, [](uint32_t cp, std::string& out) { AppendCodePoint(out, cp); });
 }
 

@@ -27,18 +27,18 @@ enum class Shortage { None, FileHandles, Memory };
 // One try.  The shortage of handles is judged while the handles the read
 // took are still held: a path deeper than one open holds its folder's
 // handle beside the movie's.
-MovieReading TryRead(const Input& input, MovieReader& reader, Shortage& shortage) {
+void TryRead(const Input& input, MovieReader& reader, MovieReading& movie, Shortage& shortage) {
   shortage = Shortage::None;
-  MovieReading movie;
   try {
     LongPathFile file(input.path);
     if (!file.error().empty()) {
+      movie = MovieReading();
       movie.error = file.error();
       if (movie.error == kNoHandles) shortage = Shortage::FileHandles;
-      return movie;
+      return;
     }
     reader.Read(file.name(), movie);
-    if (movie.ok) return movie;
+    if (movie.ok) return;
     if (movie.error == kNoHandles || OutOfFileHandles())
       shortage = Shortage::FileHandles;
     else if (OutOfMemory())
@@ -48,23 +48,22 @@ MovieReading TryRead(const Input& input, MovieReader& reader, Shortage& shortage
     movie.error = kOutOfMemory;
     shortage = Shortage::Memory;
   }
-  return movie;
 }
 
 }  // namespace
 
-MovieReading ReadInput(const Input& input, MovieReader& reader, Readers& readers) {
+void ReadInput(const Input& input, MovieReader& reader, Readers& readers, MovieReading& movie) {
   if (!input.error.empty()) {
-    MovieReading movie;
+    movie = MovieReading();
     movie.error = input.error;
-    return movie;
+    return;
   }
   for (;;) {
     Shortage shortage;
-    MovieReading movie = TryRead(input, reader, shortage);
+    TryRead(input, reader, movie, shortage);
     if (shortage == Shortage::None) {
       readers.DoneWaiting();
-      return movie;
+      return;
     }
     if (!readers.WaitForOthers()) {
       readers.DoneWaiting();
@@ -73,7 +72,7 @@ MovieReading ReadInput(const Input& input, MovieReader& reader, Readers& readers
       } catch (const std::bad_alloc&) {
       }
       movie.error = shortage == Shortage::FileHandles ? kNoHandles : kOutOfMemory;
-      return movie;
+      return;
     }
   }
 }
@@ -94,7 +93,8 @@ void MovieJob::Make(Input& input, WorkerState& state, Readers& readers, Outcome&
   const size_t start = text.size();
   for (;;) {
     try {
-      MovieReading movie = ReadInput(input, state.Reader(), readers);
+      MovieReading& movie = state.Movie();
+      ReadInput(input, state.Reader(), readers, movie);
       movie.path = input.path;
       Summarize(movie, input, outcome);
       if (!format_.Movie(movie, text)) outcome.leftOut = true;

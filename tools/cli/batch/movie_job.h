@@ -16,8 +16,8 @@ using namespace avimemo;
 // Reads the input's movie.  A reader that finds no file handle or no memory
 // free waits a moment and reads again while another reader is at work;
 // when none is, the movie is "too many open files" or "out of memory".
-// Never throws.
-MovieReading ReadInput(const Input& input, MovieReader& reader, Readers& readers);
+// Never throws.  movie: the worker's, filled anew.
+void ReadInput(const Input& input, MovieReader& reader, Readers& readers, MovieReading& movie);
 
 // The outcome of a movie that was read or not, for the batch's summary.
 void Summarize(const MovieReading& movie, const Input& input, Outcome& outcome);

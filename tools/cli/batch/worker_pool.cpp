@@ -169,7 +169,10 @@ class Pool : public Readers {
   // each gives its buffers back between chunks (they are made again when
   // next needed).
   void GiveBackIfWanted(WorkerState& state) {
-    if (wanting_.load(std::memory_order_relaxed) > 0) state.reader.reset();
+    if (wanting_.load(std::memory_order_relaxed) > 0) {
+      state.reader.reset();
+      state.movie.reset();
+    }
   }
 
   bool Draw(std::vector<Input>& drawn, size_t& number) {

@@ -32,9 +32,14 @@ struct Outcome {
 // objects as a worker thread ends corrupts the heap.
 struct WorkerState {
   std::unique_ptr<MovieReader> reader;
+  std::unique_ptr<MovieReading> movie;  // the last movie read, its buffers kept
   MovieReader& Reader() {
     if (!reader) reader = std::make_unique<MovieReader>();
     return *reader;
+  }
+  MovieReading& Movie() {
+    if (!movie) movie = std::make_unique<MovieReading>();
+    return *movie;
   }
 };
 

@@ -3,6 +3,7 @@
 #include "record/movie_json.h"
 #include "formats/report_format.h"
 #include "text/codec.h"
+#include "text/utf8.h"
 
 namespace avimemo_cli {
 
@@ -15,8 +16,14 @@ class JsonFormat : public ReportFormat {
   std::string Begin() const override { return lines_ ? "" : "["; }
 
   bool Movie(const MovieReading& movie, std::string& out) const override {
-    JsonWriter json(out, !lines_);
-    WriteMovieJson(movie, PathToUtf8(movie.path), options_.raw, json);
+    {
+      JsonWriter json(out, !lines_);
+      // Most paths are UTF-8 already, and so their own display form.
+      if (IsValidUtf8(movie.path))
+        WriteMovieJson(movie, movie.path, options_.raw, json);
+      else
+        WriteMovieJson(movie, PathToUtf8(movie.path), options_.raw, json);
+    }
     if (lines_) out += '\n';
     return true;
   }

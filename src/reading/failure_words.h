@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/status.h"
+#include "facts/movie_facts.h"
 
 namespace avimemo {
 
@@ -47,6 +48,11 @@ std::string StatusWords(Status status);
 // disagrees with the file.  ranOut/endedBetween: as the walk's file noted
 // (buffer_file.h).  Empty for ST_OK.
 std::string CheckWalkWarning(Status status, uint32_t riffSize, uint64_t length, bool endedBetween);
+
+// Why the video stream header's length was not taken as the frame count,
+// and where the count came from instead (facts/movie_facts.h); empty when
+// the length stands.
+std::string VideoLengthWarning(const MovieFacts& facts);
 
 // OpenDML movies keep what follows their first gigabyte in further RIFF
 // chunks ("AVIX") after the first, which the walks do not enter.  From the

@@ -385,6 +385,9 @@ void ReadBytes(MovieBytes& bytes, EveryItemListing& listing, ItemEntry* rootEntr
       std::all_of(next, next + 8, [](uint8_t b) { return b == 0; })) {
     out.warning += (out.warning.empty() ? "" : "; ") + ZerosWords(stoppedAt, bytes.Length());
   }
+  // A video stream length that is no count of frames: which count stands.
+  const std::string frames = VideoLengthWarning(out.facts);
+  if (!frames.empty()) out.warning += (out.warning.empty() ? "" : "; ") + frames;
 }
 
 }  // namespace

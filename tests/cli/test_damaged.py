@@ -115,6 +115,10 @@ class CutAndResized(base.TempDirTest):
             ("RIFF size not set", with_riff_size(camera, 0xFFFFFFFF),
              "RIFF size not set (0xFFFFFFFF: written as a stream?); read to the end of the file "
              "at byte %d" % size),
+            ("made to its length, never finished",
+             with_riff_size(camera + bytes(1000), size - 8 + 1000),
+             "zeros from byte %d where a chunk should begin, of %d bytes (made beforehand and "
+             "never finished?)" % (size, size + 1000)),
             ("bytes after the RIFF body", camera + b"\x01" * 100,
              "bytes after the RIFF body, from byte %d to the end at byte %d, were not read "
              "(RIFF size too small?)" % (size, size + 100)),

@@ -274,10 +274,12 @@ void Assemble(Lanes& l, MovieBytes& bytes, EveryItemListing& listing, MovieReadi
   }
   out.hasDate = !out.dateText.empty();
   out.artist = UpToFirstNul(walk.artist, sizeof walk.artist);
+  out.artistCut = out.artist.size() == sizeof walk.artist;
   if (out.artist.empty()) {
     if (const InfoTag* tag = ArtistElsewhere(out.facts)) {
       out.artist = UpToFirstNul(reinterpret_cast<const uint8_t*>(tag->text.data()),
                                 tag->text.size());
+      out.artistCut = tag->cut && out.artist.size() == tag->text.size();
     }
   }
   out.hasArtist = !out.artist.empty();

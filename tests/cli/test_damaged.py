@@ -282,12 +282,17 @@ class ExitStatusAndSummary(base.TempDirTest):
     def test_warnings_count_apart_and_fail_only_with_strict(self):
         good = self.movie("a.avi", "full_0000")
         cut = self.movie("b.avi", base.MOVIES["camera"][:30000])
-        for args, code in (([], 0), (["--strict"], 1)):
+        missing = os.path.join(self.dir, "missing.avi")
+        for args, code, err in (
+                ([], 0, "avimemo: 1 file read with warnings\n"),
+                (["--strict"], 1, "avimemo: 1 file read with warnings\n"),
+                # -q: no sum; an input that could not be read still says why.
+                (["-q", "--strict"], 1, ""),
+                (["-q", missing], 1, "avimemo: %s: no such file\n" % missing)):
             with self.subTest(args=args):
                 p = subprocess.run([base.TOOL, "--json", *args, good, cut],
                                    stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=60)
-                self.assertEqual((p.returncode, p.stderr.decode()),
-                                 (code, "avimemo: 1 file read with warnings\n"))
+                self.assertEqual((p.returncode, p.stderr.decode()), (code, err))
 
     def test_a_folder_that_cannot_be_read_is_counted_apart(self):
         self.movie("a.avi", "full_0000")

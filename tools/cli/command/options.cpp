@@ -214,7 +214,7 @@ const char* HelpText() {
          "  -j, --jobs N     read N files at a time, N from 1 to 1024 (default: one\n"
          "                   per processor); the output keeps the order of the input\n"
          "  --strict         a file read with a warning counts as not read\n"
-         "  -q, --quiet      no progress line and no notes on standard error\n"
+         "  -q, --quiet      no progress line, notes or summary on standard error\n"
          "  -h, --help       show this help and exit\n"
          "  --version        show the version and exit\n"
          "  --               every later argument is a PATH\n"

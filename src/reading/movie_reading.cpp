@@ -305,7 +305,8 @@ void Assemble(Lanes& l, MovieBytes& bytes, EveryItemListing& listing, MovieReadi
   if (check.status == ST_OK) {
     const uint64_t bodyEnd = 8 + static_cast<uint64_t>(riffSize);
     if (bodyEnd < length) {
-      out.warning = LaterPartsWarning(bodyEnd, (riffSize & 1) != 0, length,
+      out.warning = LaterPartsWarning(bodyEnd, (riffSize & 1) != 0,
+                                      [&bytes] { return bytes.Length(); },
                                       [&bytes](uint64_t at, uint8_t* o, uint32_t n) {
                                         return bytes.ReadAt(at, o, n);
                                       });

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <new>
 
+#include "batch/standard_input.h"
 #include "platform/file_handles.h"
 #include "platform/long_path.h"
 #include "reading/movie_reading.h"
@@ -59,6 +60,7 @@ MovieReading ReadInput(const Input& input, MovieReader& reader, Readers& readers
     movie.error = input.error;
     return movie;
   }
+  if (input.standardInput) return StandardInput().Reading(reader);
   for (;;) {
     Shortage shortage;
     MovieReading movie = TryRead(input, reader, shortage);

@@ -99,7 +99,8 @@ def date_text(info):
 
 def artist_text(raw):
     """The artist has no character code: UTF-8 when its bytes are UTF-8, else
-    ISO 8859-1, as the tool reads it.  The record keeps its first 14 bytes,
+    Windows-1252, as the tool reads it (the five bytes that code page leaves
+    undefined keep their value).  The record keeps its first 14 bytes,
     which may end inside a character: that character is dropped."""
     raw = raw.split(b"\0", 1)[0]
     try:
@@ -110,7 +111,8 @@ def artist_text(raw):
                 return raw[:e.start].decode("utf-8")
             except UnicodeDecodeError:
                 pass
-    return raw.decode("latin-1")
+    return "".join(chr(b) if b in (0x81, 0x8D, 0x8F, 0x90, 0x9D) else bytes([b]).decode("cp1252")
+                   for b in raw)
 
 
 def comment_text(code, raw):

@@ -5,7 +5,7 @@ member is there in every dict (None where the movie lacks the value), but
 read_many() could not read (then with "SourceFile" alone)."""
 from typing import Dict, List, Optional, TypedDict, Union
 
-__all__ = ["Movie", "DateFields", "Memo", "MemoItem", "MemoChain", "AudioStream"]
+__all__ = ["Movie", "DateFields", "Memo", "MemoItem", "MemoChain", "AudioStream", "InfoList"]
 
 
 class DateFields(TypedDict):
@@ -57,10 +57,20 @@ class Memo(TypedDict):
 
 
 class AudioStream(TypedDict):
-    AudioCodec: Optional[int]     # the format tag: 1 PCM, 85 MP3, ...
+    AudioCodec: Optional[int]     # the codec: 1 PCM, 3 float, 85 MP3, 8192 AC-3, ...
+    AudioCodecName: Optional[str]  # "PCM", "MP3", ...; None for a codec with no common name
+    Encoding: Optional[int]       # the format tag as stored: 65534 for the extensible record
     NumChannels: Optional[int]
     SampleRate: Optional[int]
+    AvgBytesPerSec: Optional[int]
     BitsPerSample: Optional[int]
+    Duration: Optional[float]     # the stream's own seconds
+
+
+class InfoList(TypedDict):
+    """An INFO list after the first."""
+    Info: Dict[str, str]              # its texts by tag
+    InfoCut: Optional[Dict[str, int]]  # the texts read short of their size: the size declared
 
 
 class Movie(TypedDict, total=False):
@@ -86,11 +96,20 @@ class Movie(TypedDict, total=False):
     FrameCount: Optional[int]
     ImageWidth: Optional[int]
     ImageHeight: Optional[int]
-    VideoCodec: Optional[str]
+    VideoCodec: Optional[str]         # the FourCC as stored: "MJPG", "DIB "
+    VideoCodecName: Optional[str]     # "Motion JPEG", "Uncompressed", ...
     Compression: Optional[str]
+    BitDepth: Optional[int]           # bits per pixel
+    VideoBitrate: Optional[int]       # bits a second, from idx1
+    DisplayAspectRatio: Optional[str]  # "4:3"
     AudioCodec: Optional[int]         # the first audio stream's, as AudioStreams[0]
+    AudioCodecName: Optional[str]
+    Encoding: Optional[int]
     NumChannels: Optional[int]
     SampleRate: Optional[int]
+    AvgBytesPerSec: Optional[int]
     BitsPerSample: Optional[int]
     AudioStreams: Optional[List[AudioStream]]
-    Info: Optional[Dict[str, str]]    # the INFO list's texts by tag: {"IART": ..., ...}
+    Info: Optional[Dict[str, str]]    # the first INFO list's texts by tag: {"IART": ..., ...}
+    InfoCut: Optional[Dict[str, int]]  # its texts read short of their size: the size declared
+    LaterInfo: Optional[List[InfoList]]  # the INFO lists after the first

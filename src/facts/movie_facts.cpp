@@ -112,9 +112,14 @@ Status ReadMovieFacts(CFile& file, const MoviePath& path, MovieFacts& out) {
   return st;
 }
 
+LengthFault VideoLengthFault(const MovieFacts& facts) {
+  if (!facts.hasVideoTiming || facts.length == 0) return LengthFault::kNone;
+  if (Placeholder(facts.length)) return LengthFault::kPlaceholder;
+  return FileHolds(facts, facts.length, kMinChunk) ? LengthFault::kNone : LengthFault::kPastTheFile;
+}
+
 bool VideoLengthUnusable(const MovieFacts& facts) {
-  if (!facts.hasVideoTiming || facts.length == 0) return false;
-  return Placeholder(facts.length) || !FileHolds(facts, facts.length, kMinChunk);
+  return VideoLengthFault(facts) != LengthFault::kNone;
 }
 
 bool FrameCount(const MovieFacts& facts, uint32_t& frames) {

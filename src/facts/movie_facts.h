@@ -182,10 +182,13 @@ enum class FrameSource {
   kMainHeader,    // the main header's total ("avih")
 };
 
-// The video stream header's length is no count of frames: a placeholder of a
-// writer that could not go back to fill it in (0x40000000, 0xFFFFFFFF), or
-// more frames than the file has room for (each is a chunk of 8 bytes at
-// least).  False without a video stream timing or for a length of 0.
+// Why the video stream header's length is no count of frames: a
+// placeholder of a writer that could not go back to fill it in (0x40000000,
+// 0xFFFFFFFF), or more frames than the file has room for (each is a chunk of
+// 8 bytes at least).  kNone without a video stream timing, for a length of
+// 0, and for a count that may be one.
+enum class LengthFault { kNone, kPlaceholder, kPastTheFile };
+LengthFault VideoLengthFault(const MovieFacts& facts);
 bool VideoLengthUnusable(const MovieFacts& facts);
 
 // Frames: the video stream header's length, when the header has a scale

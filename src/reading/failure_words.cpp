@@ -136,6 +136,25 @@ std::string ZerosWords(uint64_t at, uint64_t length) {
          " bytes (made beforehand and never finished?)";
 }
 
+std::string VideoLengthWarning(const MovieFacts& facts) {
+  std::string words;
+  switch (VideoLengthFault(facts)) {
+    case LengthFault::kNone: return words;
+    case LengthFault::kPlaceholder:
+      words = "video stream length is a placeholder (written as a stream?)";
+      break;
+    case LengthFault::kPastTheFile:
+      words = "video stream length " + N(facts.length) +
+              " is more frames than the file has room for";
+      break;
+  }
+  switch (FrameCountSource(facts)) {
+    case FrameSource::kIndex: return words + ": frames counted in idx1";
+    case FrameSource::kOpenDml: return words + ": frames from OpenDML's total (dmlh)";
+    default: return words + ": no frame count or duration without idx1";
+  }
+}
+
 std::string NotReadWords(uint64_t from, uint64_t length, bool afterBody) {
   std::string words = std::string("bytes after the RIFF ") + (afterBody ? "body" : "chunks") +
                       ", from byte " + N(from) + " to the end at byte " + N(length) +

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/status.h"
+#include "facts/movie_facts.h"
 
 namespace avimemo {
 
@@ -48,13 +49,20 @@ std::string StatusWords(Status status);
 // (buffer_file.h).  Empty for ST_OK.
 std::string CheckWalkWarning(Status status, uint32_t riffSize, uint64_t length, bool endedBetween);
 
+// Why the video stream header's length was not taken as the frame count,
+// and where the count came from instead (facts/movie_facts.h); empty when
+// the length stands.
+std::string VideoLengthWarning(const MovieFacts& facts);
+
 // OpenDML movies keep what follows their first gigabyte in further RIFF
 // chunks ("AVIX") after the first, which the walks do not enter.  From the
 // end of the first RIFF body (bodyEnd, after a chunk of odd size when odd)
-// to the end of the file (length): empty when whole RIFF chunks fill it,
-// else what is wrong.  read: up to n bytes of the file at at.
-template <typename Read>
-std::string LaterPartsWarning(uint64_t bodyEnd, bool odd, uint64_t length, Read read);
+// to the end of the file: empty when whole RIFF chunks fill it, else what
+// is wrong.  read: up to n bytes of the file at at; length(): the file's
+// length as far as it is known, which for a stream is once a read has met
+// its end.
+template <typename Length, typename Read>
+std::string LaterPartsWarning(uint64_t bodyEnd, bool odd, Length length, Read read);
 
 // ---- Below: the words LaterPartsWarning is made of. -------------------------
 
@@ -63,24 +71,25 @@ std::string CutShortWords(uint64_t length);
 std::string ZerosWords(uint64_t at, uint64_t length);
 std::string NotReadWords(uint64_t from, uint64_t length, bool afterBody);
 
-template <typename Read>
-std::string LaterPartsWarning(uint64_t bodyEnd, bool odd, uint64_t length, Read read) {
+template <typename Length, typename Read>
+std::string LaterPartsWarning(uint64_t bodyEnd, bool odd, Length length, Read read) {
   uint64_t at = bodyEnd;
   for (;;) {
     // The pad byte after a chunk of odd size.
     uint8_t pad = 0xFF;
-    if (odd && at < length && read(at, &pad, 1) == 1 && pad == 0) ++at;
-    if (at >= length) return std::string();
+    if (odd && at < length() && read(at, &pad, 1) == 1 && pad == 0) ++at;
     uint8_t head[8];
-    const bool riff = length - at >= 8 && read(at, head, 8) == 8 && head[0] == 'R' &&
-                      head[1] == 'I' && head[2] == 'F' && head[3] == 'F';
-    if (!riff) return NotReadWords(at, length, at == bodyEnd);
+    const uint32_t got = at < length() ? read(at, head, 8) : 0;
+    // The last part ran past the end (a stream's end is known only now).
+    if (at > length()) return CutShortWords(length());
+    if (at == length()) return std::string();
+    const bool riff = got == 8 && head[0] == 'R' && head[1] == 'I' && head[2] == 'F' &&
+                      head[3] == 'F';
+    if (!riff) return NotReadWords(at, length(), at == bodyEnd);
     const uint32_t size = static_cast<uint32_t>(head[4]) | (static_cast<uint32_t>(head[5]) << 8) |
                           (static_cast<uint32_t>(head[6]) << 16) |
                           (static_cast<uint32_t>(head[7]) << 24);
-    const uint64_t end = at + 8 + size;
-    if (end > length) return CutShortWords(length);
-    at = end;
+    at += 8 + static_cast<uint64_t>(size);
     odd = (size & 1) != 0;
   }
 }

@@ -284,10 +284,12 @@ void Assemble(Lanes& l, MovieBytes& bytes, EveryItemListing& listing, MovieReadi
   }
   out.hasDate = !out.dateText.empty();
   out.artist = UpToFirstNul(walk.artist, sizeof walk.artist);
+  out.artistCut = out.artist.size() == sizeof walk.artist;
   if (out.artist.empty()) {
     if (const InfoTag* tag = ArtistElsewhere(out.facts)) {
       out.artist = UpToFirstNul(reinterpret_cast<const uint8_t*>(tag->text.data()),
                                 tag->text.size());
+      out.artistCut = tag->cut && out.artist.size() == tag->text.size();
     }
   }
   out.hasArtist = !out.artist.empty();
@@ -313,7 +315,8 @@ void Assemble(Lanes& l, MovieBytes& bytes, EveryItemListing& listing, MovieReadi
   if (check.status == ST_OK) {
     const uint64_t bodyEnd = 8 + static_cast<uint64_t>(riffSize);
     if (bodyEnd < length) {
-      out.warning = LaterPartsWarning(bodyEnd, (riffSize & 1) != 0, length,
+      out.warning = LaterPartsWarning(bodyEnd, (riffSize & 1) != 0,
+                                      [&bytes] { return bytes.Length(); },
                                       [&bytes](uint64_t at, uint8_t* o, uint32_t n) {
                                         return bytes.ReadAt(at, o, n);
                                       });
@@ -394,6 +397,9 @@ void ReadBytes(MovieBytes& bytes, EveryItemListing& listing, ItemEntry* rootEntr
       std::all_of(next, next + 8, [](uint8_t b) { return b == 0; })) {
     out.warning += (out.warning.empty() ? "" : "; ") + ZerosWords(stoppedAt, bytes.Length());
   }
+  // A video stream length that is no count of frames: which count stands.
+  const std::string frames = VideoLengthWarning(out.facts);
+  if (!frames.empty()) out.warning += (out.warning.empty() ? "" : "; ") + frames;
 }
 
 }  // namespace

@@ -81,6 +81,9 @@ struct MovieReading {
 
   bool hasArtist = false;
   std::string artist;  // the "IART" text up to its first NUL (up to 256 bytes)
+  // The text may go on past the bytes read: a character the end splits is
+  // no sign of another encoding.
+  bool artistCut = false;
 
   bool hasGps = false;
   GpsAxis latitude, longitude;

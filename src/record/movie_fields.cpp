@@ -1,10 +1,12 @@
 #include "record/movie_fields.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <iterator>
 
 #include "api/avimemo.h"
+#include "facts/codec_names.h"
 #include "record/movie_values.h"
 #include "record/gps_position.h"
 #include "text/printable.h"
@@ -258,14 +260,19 @@ Scalar MemoText(const MovieReading& m, const std::string& bytes) {
 }
 
 const Column kMemoColumns[] = {
-    {"MemoText1", false, [](const MovieReading& m) { return MemoText(m, m.memo.text1); }},
-    {"MemoText2", false, [](const MovieReading& m) { return MemoText(m, m.memo.text2); }},
+    {"MemoText1", false, [](const MovieReading& m) { return MemoText(m, m.memo.text1); },
+     Csv::kValues},
+    {"MemoText2", false, [](const MovieReading& m) { return MemoText(m, m.memo.text2); },
+     Csv::kValues},
     {"MemoCharCode", false,
-     [](const MovieReading& m) { return Text(m.hasMemo, CharCodeName(m.memo.charCode)); }},
+     [](const MovieReading& m) { return Text(m.hasMemo, CharCodeName(m.memo.charCode)); },
+     Csv::kValues},
     {"MemoItemsNotInFile", false,
-     [](const MovieReading& m) { return Count(m.hasMemo, m.memo.itemsNotInFile); }},
-    {"MemoText1Hex", true, [](const MovieReading& m) { return Hex(m.hasMemo, m.memo.text1); }},
-    {"MemoText2Hex", true, [](const MovieReading& m) { return Hex(m.hasMemo, m.memo.text2); }},
+     [](const MovieReading& m) { return Count(m.hasMemo, m.memo.itemsNotInFile); }, Csv::kValues},
+    {"MemoText1Hex", true, [](const MovieReading& m) { return Hex(m.hasMemo, m.memo.text1); },
+     Csv::kValues},
+    {"MemoText2Hex", true, [](const MovieReading& m) { return Hex(m.hasMemo, m.memo.text2); },
+     Csv::kValues},
 };
 
 // ---- The movie's own facts --------------------------------------------------
@@ -295,41 +302,104 @@ Scalar ImageSide(const MovieReading& m, bool width) {
 }
 
 Scalar VideoCodec(const MovieReading& m) {
-  const std::string codec = VideoCodecText(m.facts);
-  return Text(!codec.empty(), codec);
+  uint8_t fourcc[4];
+  return avimemo::VideoCodec(m.facts, fourcc) ? Scalar::String(FourCcText(fourcc)) : Scalar::None();
+}
+
+// The common name of the video's codec; null for a FourCC with none.
+const char* NameOfVideoCodec(const MovieReading& m) {
+  uint8_t fourcc[4];
+  return avimemo::VideoCodec(m.facts, fourcc) ? avimemo::VideoCodecName(fourcc) : nullptr;
 }
 
 Scalar Compression(const MovieReading& m) {
   return m.facts.hasBitmap ? Scalar::String(FourCcText(m.facts.compression)) : Scalar::None();
 }
 
+Scalar BitDepth(const MovieReading& m) {
+  const bool has = m.facts.hasBitmap && m.facts.hasBitCount;
+  return Count(has, m.facts.bitCount);
+}
+
+// Bits a second, to the bit: a count, as other tools give it.
+bool VideoBitrateOf(const MovieReading& m, long long& bits) {
+  double perSecond = 0;
+  if (!avimemo::VideoBitRate(m.facts, perSecond)) return false;
+  bits = std::llround(perSecond);
+  return true;
+}
+
+Scalar VideoBitrate(const MovieReading& m) {
+  long long bits = 0;
+  const bool has = VideoBitrateOf(m, bits);
+  return Count(has, bits);
+}
+
+// "4:3", as the video properties header holds it.
+std::string AspectText(const avimemo::MovieFacts& f) {
+  return std::to_string(f.aspectX) + ":" + std::to_string(f.aspectY);
+}
+
+void VideoLines(const MovieReading& m, ReportLines& out) {
+  const avimemo::MovieFacts& f = m.facts;
+  uint8_t fourcc[4];
+  const bool codec = avimemo::VideoCodec(f, fourcc);
+  if (codec) {
+    const char* name = avimemo::VideoCodecName(fourcc);
+    out.Line("Video Codec", Printable(FourCcLine(fourcc)) + (name ? std::string(" (") + name + ")" : ""));
+  }
+  // The compression only where it is not the codec.
+  if (f.hasBitmap && !(codec && std::memcmp(fourcc, f.compression, 4) == 0))
+    out.Line("Compression", Printable(FourCcLine(f.compression)));
+  if (f.hasBitmap && f.hasBitCount) out.Line("Bit Depth", std::to_string(f.bitCount));
+  long long bits = 0;
+  if (VideoBitrateOf(m, bits)) out.Line("Video Bit Rate", std::to_string(bits) + " bit/s");
+  if (f.hasAspect) out.Line("Display Aspect Ratio", AspectText(f));
+}
+
 // The first audio stream's values plain, as scripts of other tools expect
 // them; every audio stream in AudioStreams.
 using AudioValue = Scalar (*)(const avimemo::AudioStreamFacts*);
 
+bool HasFormat(const avimemo::AudioStreamFacts* a) { return a != nullptr && a->hasFormat; }
+
+// The codec: an extensible record's sub-format tag, else the format tag.
 Scalar AudioCodec(const avimemo::AudioStreamFacts* a) {
-  const bool format = a != nullptr && a->hasFormat;
-  return Count(format, format ? a->formatTag : 0);
+  uint16_t tag = 0;
+  const bool has = a != nullptr && avimemo::AudioCodec(*a, tag);
+  return Count(has, tag);
+}
+Scalar AudioCodecName(const avimemo::AudioStreamFacts* a) {
+  uint16_t tag = 0;
+  const char* name = a != nullptr && avimemo::AudioCodec(*a, tag) ? avimemo::AudioCodecName(tag)
+                                                                 : nullptr;
+  return name ? Scalar::String(name) : Scalar::None();
+}
+// The format tag as stored: 0xFFFE for the extensible record.
+Scalar Encoding(const avimemo::AudioStreamFacts* a) {
+  return Count(HasFormat(a), HasFormat(a) ? a->formatTag : 0);
 }
 Scalar NumChannels(const avimemo::AudioStreamFacts* a) {
-  const bool format = a != nullptr && a->hasFormat;
-  return Count(format, format ? a->channels : 0);
+  return Count(HasFormat(a), HasFormat(a) ? a->channels : 0);
 }
 Scalar SampleRate(const avimemo::AudioStreamFacts* a) {
-  const bool format = a != nullptr && a->hasFormat;
-  return Count(format, format ? a->sampleRate : 0);
+  return Count(HasFormat(a), HasFormat(a) ? a->sampleRate : 0);
+}
+Scalar AvgBytesPerSec(const avimemo::AudioStreamFacts* a) {
+  const bool has = HasFormat(a) && a->hasByteRate;
+  return Count(has, has ? a->avgBytesPerSec : 0);
 }
 Scalar BitsPerSample(const avimemo::AudioStreamFacts* a) {
-  const bool bits = a != nullptr && a->hasFormat && a->hasBitsPerSample;
+  const bool bits = HasFormat(a) && a->hasBitsPerSample;
   return Count(bits, bits ? a->bitsPerSample : 0);
 }
 
 const struct {
   const char* name;
   AudioValue value;
-} kAudioValues[] = {{"AudioCodec", AudioCodec},
-                    {"NumChannels", NumChannels},
-                    {"SampleRate", SampleRate},
+} kAudioValues[] = {{"AudioCodec", AudioCodec},         {"AudioCodecName", AudioCodecName},
+                    {"Encoding", Encoding},             {"NumChannels", NumChannels},
+                    {"SampleRate", SampleRate},         {"AvgBytesPerSec", AvgBytesPerSec},
                     {"BitsPerSample", BitsPerSample}};
 
 template <AudioValue value>
@@ -346,6 +416,11 @@ void AudioStreamsJson(const MovieReading& m, bool, JsonWriter& json) {
       json.Key(v.name);
       WriteScalar(v.value(&a), json);
     }
+    // The stream's own: the movie's Duration is the video's.
+    double seconds = 0;
+    const bool has = avimemo::AudioDuration(m.facts, a, seconds);
+    json.Key("Duration");
+    WriteScalar(Decimal(has, seconds), json);
     json.EndObject();
   }
   json.EndArray();
@@ -355,59 +430,144 @@ const Column kAudioColumns[] = {
     {"AudioStreams", false,
      [](const MovieReading& m) {
        return Count(m.facts.hasHeaderList, static_cast<long long>(m.facts.audio.size()));
-     }},
+     },
+     Csv::kValues},
 };
 
+std::string TagText(uint16_t tag) {
+  char text[16];
+  std::snprintf(text, sizeof text, "0x%04x", static_cast<unsigned>(tag));
+  return text;
+}
+
+std::string NamedTag(uint16_t tag) {
+  const char* name = avimemo::AudioCodecName(tag);
+  return name ? TagText(tag) + " (" + name + ")" : TagText(tag);
+}
+
+// Each label within the report's column: "Audio 16 Bytes/Second" is the
+// longest.
 void AudioLines(const MovieReading& m, ReportLines& out) {
   const avimemo::MovieFacts& f = m.facts;
   for (size_t k = 0; k < f.audio.size(); ++k) {
     const avimemo::AudioStreamFacts& a = f.audio[k];
     const std::string stem = f.audio.size() == 1 ? "Audio" : "Audio " + std::to_string(k + 1);
-    if (!a.hasFormat) {
+    uint16_t codec = 0;
+    if (!avimemo::AudioCodec(a, codec)) {
       out.Line(stem + " Codec", "no format");
       continue;
     }
-    char tag[16];
-    std::snprintf(tag, sizeof tag, "0x%04x", static_cast<unsigned>(a.formatTag));
-    const char* name = AudioFormatName(a.formatTag);
-    out.Line(stem + " Codec", name ? std::string(tag) + " (" + name + ")" : std::string(tag));
+    out.Line(stem + " Codec", NamedTag(codec));
+    if (codec != a.formatTag) out.Line(stem + " Encoding", NamedTag(a.formatTag));
     out.Line(stem + " Channels", std::to_string(a.channels));
     out.Line(stem + " Sample Rate", std::to_string(a.sampleRate));
-    if (a.hasBitsPerSample) out.Line(stem + " Bits Per Sample", std::to_string(a.bitsPerSample));
+    if (a.hasByteRate) out.Line(stem + " Bytes/Second", std::to_string(a.avgBytesPerSec));
+    if (a.hasBitsPerSample) out.Line(stem + " Bits/Sample", std::to_string(a.bitsPerSample));
+    double seconds = 0;
+    if (avimemo::AudioDuration(f, a, seconds)) out.Line(stem + " Duration", SixDecimals(seconds) + " s");
   }
+}
+
+// ---- The INFO lists ---------------------------------------------------------
+
+void InfoTexts(const std::vector<avimemo::InfoTag>& tags, JsonWriter& json) {
+  json.BeginObject();
+  for (const avimemo::InfoTag& tag : tags) json.Key(tag.tag), json.String(InfoText(tag));
+  json.EndObject();
+}
+
+// The texts the list holds fewer bytes of than their chunks declare, each
+// with the size declared; null when none is cut.
+void InfoCut(const std::vector<avimemo::InfoTag>& tags, JsonWriter& json) {
+  bool any = false;
+  for (const avimemo::InfoTag& tag : tags) {
+    if (!tag.cut) continue;
+    if (!any) json.BeginObject();
+    any = true;
+    json.Key(tag.tag), json.Number(tag.declared);
+  }
+  any ? json.EndObject() : json.Null();
 }
 
 void InfoJson(const MovieReading& m, bool, JsonWriter& json) {
   if (!m.facts.hasInfo) return json.Null();
-  json.BeginObject();
-  for (const avimemo::InfoTag& tag : m.facts.info) json.Key(tag.tag), json.String(InfoText(tag));
-  json.EndObject();
+  InfoTexts(m.facts.info, json);
+}
+
+void InfoCutJson(const MovieReading& m, bool, JsonWriter& json) {
+  if (!m.facts.hasInfo) return json.Null();
+  InfoCut(m.facts.info, json);
+}
+
+void LaterInfoJson(const MovieReading& m, bool, JsonWriter& json) {
+  if (m.facts.laterInfo.empty()) return json.Null();
+  json.BeginArray(false);
+  for (const avimemo::InfoList& list : m.facts.laterInfo) {
+    json.BeginObject();
+    json.Key("Info");
+    InfoTexts(list.tags, json);
+    json.Key("InfoCut");
+    InfoCut(list.tags, json);
+    json.EndObject();
+  }
+  json.EndArray();
+}
+
+// Every tag's first text over all the lists, the first list first: what
+// the CSV's columns and the report show.
+template <typename Visit>
+void EachFirstInfoTag(const avimemo::MovieFacts& f, Visit visit) {
+  auto take = [&](const std::vector<avimemo::InfoTag>& tags) {
+    for (const avimemo::InfoTag& tag : tags) {
+      if (avimemo::FindInfoTag(f, tag.tag) != &tag) continue;
+      visit(tag);
+    }
+  };
+  take(f.info);
+  for (const avimemo::InfoList& list : f.laterInfo) take(list.tags);
 }
 
 template <const char* tag>
 Scalar InfoColumn(const MovieReading& m) {
-  const avimemo::InfoTag* t = FindInfo(m.facts, tag);
+  const avimemo::InfoTag* t = avimemo::FindInfoTag(m.facts, tag);
   return t ? Scalar::String(InfoText(*t)) : Scalar::None();
 }
 
 constexpr char kINAM[] = "INAM", kICMT[] = "ICMT", kICRD[] = "ICRD", kISFT[] = "ISFT",
                kICOP[] = "ICOP", kIGNR[] = "IGNR", kIARL[] = "IARL";
 
+// The tags of the texts shown that are cut, blank-separated.
+Scalar InfoCutColumn(const MovieReading& m) {
+  std::string tags;
+  EachFirstInfoTag(m.facts, [&tags](const avimemo::InfoTag& tag) {
+    if (tag.cut) tags += (tags.empty() ? "" : " ") + std::string(tag.tag);
+  });
+  return Text(m.facts.hasInfo, tags);
+}
+
 const Column kInfoColumns[] = {
-    {"Title", false, InfoColumn<kINAM>},          {"Comment", false, InfoColumn<kICMT>},
-    {"DateCreated", false, InfoColumn<kICRD>},    {"Software", false, InfoColumn<kISFT>},
-    {"Copyright", false, InfoColumn<kICOP>},      {"Genre", false, InfoColumn<kIGNR>},
-    {"ArchivalLocation", false, InfoColumn<kIARL>},
+    {"Title", false, InfoColumn<kINAM>, Csv::kValues},
+    {"Comment", false, InfoColumn<kICMT>, Csv::kValues},
+    {"DateCreated", false, InfoColumn<kICRD>, Csv::kValues},
+    {"Software", false, InfoColumn<kISFT>, Csv::kValues},
+    {"Copyright", false, InfoColumn<kICOP>, Csv::kValues},
+    {"Genre", false, InfoColumn<kIGNR>, Csv::kValues},
+    {"ArchivalLocation", false, InfoColumn<kIARL>, Csv::kValues},
+    {"InfoCut", false, InfoCutColumn, Csv::kEnd},
 };
 
-// The INFO texts; the artist only when it has no line above (an INFO list
-// that the library's walk does not reach).
+// The INFO texts, each tag once; the artist only when it has no line above
+// (an INFO list that the library's walk does not reach).
 void InfoLines(const MovieReading& m, ReportLines& out) {
-  for (const avimemo::InfoTag& tag : m.facts.info) {
-    if (m.hasArtist && std::strcmp(tag.tag, "IART") == 0) continue;
+  EachFirstInfoTag(m.facts, [&](const avimemo::InfoTag& tag) {
+    if (m.hasArtist && std::strcmp(tag.tag, "IART") == 0) return;
     const char* name = InfoTagName(tag.tag);
-    out.Line(name ? name : Printable(tag.tag), Printable(InfoText(tag)));
-  }
+    std::string text = Printable(InfoText(tag));
+    if (tag.cut)
+      text += " (cut: " + std::to_string(tag.text.size()) + " of " + std::to_string(tag.declared) +
+              " bytes)";
+    out.Line(name ? name : Printable(tag.tag), text);
+  });
 }
 
 // ---- The table --------------------------------------------------------------
@@ -415,7 +575,7 @@ void InfoLines(const MovieReading& m, ReportLines& out) {
 using Report = void (*)(const MovieReading&, ReportLines&);
 
 constexpr MovieField Scalar_(const char* name, Section section, Scalar (*value)(const MovieReading&),
-                             bool csv, Report report, bool raw = false) {
+                             Csv csv, Report report, bool raw = false) {
   return MovieField{name, section, raw, value, nullptr, csv, nullptr, 0, report};
 }
 
@@ -423,16 +583,17 @@ template <size_t n>
 constexpr MovieField Several(const char* name, Section section,
                              void (*json)(const MovieReading&, bool, JsonWriter&),
                              const Column (&columns)[n], Report report) {
-  return MovieField{name, section, false, nullptr, json, false, columns, n, report};
+  return MovieField{name, section, false, nullptr, json, Csv::kNone, columns, n, report};
 }
 
 constexpr MovieField Several(const char* name, Section section,
                              void (*json)(const MovieReading&, bool, JsonWriter&), Report report) {
-  return MovieField{name, section, false, nullptr, json, false, nullptr, 0, report};
+  return MovieField{name, section, false, nullptr, json, Csv::kNone, nullptr, 0, report};
 }
 
 constexpr Section kCamera = Section::Camera, kFacts = Section::Facts;
-constexpr bool kCsv = true, kNotCsv = false, kRaw = true;
+constexpr Csv kCsv = Csv::kValues, kCsvAtEnd = Csv::kEnd, kNotCsv = Csv::kNone;
+constexpr bool kRaw = true;
 
 const MovieField kFields[] = {
     Scalar_("DateTimeOriginal", kCamera, DateTimeOriginal, kCsv, DateTimeOriginalLine),
@@ -450,10 +611,9 @@ const MovieField kFields[] = {
             kRaw),
     Several("DateFields", kCamera, DateFields, nullptr),
     Scalar_("Artist", kCamera,
-            [](const MovieReading& m) { return Text(m.hasArtist, DecodeUntaggedText(m.artist)); },
-            kCsv,
+            [](const MovieReading& m) { return Text(m.hasArtist, ArtistText(m)); }, kCsv,
             [](const MovieReading& m, ReportLines& out) {
-              if (m.hasArtist) out.Line("Artist", Printable(DecodeUntaggedText(m.artist)));
+              if (m.hasArtist) out.Line("Artist", Printable(ArtistText(m)));
             }),
     Scalar_("ArtistHex", kCamera, [](const MovieReading& m) { return Hex(m.hasArtist, m.artist); },
             kCsv,
@@ -514,24 +674,31 @@ const MovieField kFields[] = {
             }),
     Scalar_("ImageHeight", kFacts, [](const MovieReading& m) { return ImageSide(m, false); }, kCsv,
             nullptr),
-    Scalar_("VideoCodec", kFacts, VideoCodec, kCsv,
-            [](const MovieReading& m, ReportLines& out) {
-              const std::string codec = VideoCodecText(m.facts);
-              if (!codec.empty()) out.Line("Video Codec", Printable(codec));
-            }),
-    // The report names the compression only where it is not the codec.
-    Scalar_("Compression", kFacts, Compression, kCsv,
-            [](const MovieReading& m, ReportLines& out) {
-              const std::string compression = FourCcText(m.facts.compression);
-              if (m.facts.hasBitmap && compression != VideoCodecText(m.facts))
-                out.Line("Compression", Printable(compression));
-            }),
+    // The video's report lines, its codec's name in its line.
+    Scalar_("VideoCodec", kFacts, VideoCodec, kCsv, VideoLines),
+    Scalar_("VideoCodecName", kFacts,
+            [](const MovieReading& m) {
+              const char* name = NameOfVideoCodec(m);
+              return name ? Scalar::String(name) : Scalar::None();
+            },
+            kCsvAtEnd, nullptr),
+    Scalar_("Compression", kFacts, Compression, kCsv, nullptr),
+    Scalar_("BitDepth", kFacts, BitDepth, kCsvAtEnd, nullptr),
+    Scalar_("VideoBitrate", kFacts, VideoBitrate, kCsvAtEnd, nullptr),
+    Scalar_("DisplayAspectRatio", kFacts,
+            [](const MovieReading& m) { return Text(m.facts.hasAspect, AspectText(m.facts)); },
+            kCsvAtEnd, nullptr),
     Scalar_("AudioCodec", kFacts, FirstAudio<AudioCodec>, kCsv, nullptr),
+    Scalar_("AudioCodecName", kFacts, FirstAudio<AudioCodecName>, kCsvAtEnd, nullptr),
+    Scalar_("Encoding", kFacts, FirstAudio<Encoding>, kCsvAtEnd, nullptr),
     Scalar_("NumChannels", kFacts, FirstAudio<NumChannels>, kCsv, nullptr),
     Scalar_("SampleRate", kFacts, FirstAudio<SampleRate>, kCsv, nullptr),
+    Scalar_("AvgBytesPerSec", kFacts, FirstAudio<AvgBytesPerSec>, kCsvAtEnd, nullptr),
     Scalar_("BitsPerSample", kFacts, FirstAudio<BitsPerSample>, kCsv, nullptr),
     Several("AudioStreams", kFacts, AudioStreamsJson, kAudioColumns, AudioLines),
     Several("Info", kFacts, InfoJson, kInfoColumns, InfoLines),
+    Several("InfoCut", kFacts, InfoCutJson, nullptr),
+    Several("LaterInfo", kFacts, LaterInfoJson, nullptr),
 };
 
 }  // namespace

@@ -46,12 +46,19 @@ class ReportLines {
 // first kind was written.
 enum class Section { Camera, Facts };
 
+// Where a value stands in the CSV: not there, among the values before the
+// Field columns, or after Error, where the columns added since the CSV's
+// first ones go, so that every column before keeps its place for scripts
+// that read the columns by their position.
+enum class Csv { kNone, kValues, kEnd };
+
 // A CSV column that a field of several values gives (the memo's texts, the
 // INFO tags by their names, the count of audio streams).
 struct Column {
   const char* name;
   bool raw;  // --raw only: among the hex columns after the barcode fields
   Scalar (*value)(const MovieReading& movie);
+  Csv at;    // kValues or kEnd
 };
 
 struct MovieField {
@@ -63,7 +70,7 @@ struct MovieField {
   Scalar (*scalar)(const MovieReading& movie);
   void (*json)(const MovieReading& movie, bool raw, JsonWriter& out);
   // A scalar's own CSV column; the columns of a field of several values.
-  bool csv;
+  Csv csv;
   const Column* columns;
   size_t columnCount;
   // Its report lines; nullptr: the report shows the value under another

@@ -5,6 +5,7 @@
 
 #include "api/avimemo.h"
 #include "core/byte_order.h"
+#include "facts/info_text.h"
 #include "record/gps_position.h"
 #include "text/utf8.h"
 
@@ -61,26 +62,21 @@ std::string FourCcText(const uint8_t (&fourcc)[4]) {
   return buf;
 }
 
-std::string VideoCodecText(const avimemo::MovieFacts& facts) {
-  uint8_t fourcc[4];
-  return avimemo::VideoCodec(facts, fourcc) ? FourCcText(fourcc) : std::string();
+std::string FourCcLine(const uint8_t (&fourcc)[4]) {
+  std::string text = FourCcText(fourcc);
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  if (!text.empty()) return text;
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "0x%08x", static_cast<unsigned>(avimemo::ReadLE32(fourcc)));
+  return buf;
 }
 
 std::string InfoText(const avimemo::InfoTag& tag) {
-  std::string bytes = WithoutTrailingNuls(tag.text);
-  if (tag.declared > tag.text.size() && !IsValidUtf8(bytes)) {
-    for (size_t cut = 1; cut <= 3 && cut < bytes.size(); ++cut) {
-      std::string shorter = bytes.substr(0, bytes.size() - cut);
-      if (IsValidUtf8(shorter)) return shorter;
-    }
-  }
-  return DecodeUntaggedText(bytes);
+  return avimemo::InfoTextToUtf8(tag.text, tag.cut);
 }
 
-const avimemo::InfoTag* FindInfo(const avimemo::MovieFacts& facts, const char* tag) {
-  for (const avimemo::InfoTag& t : facts.info)
-    if (std::string(t.tag) == tag) return &t;
-  return nullptr;
+std::string ArtistText(const MovieReading& movie) {
+  return avimemo::InfoTextToUtf8(movie.artist, movie.artistCut);
 }
 
 }  // namespace avimemo

@@ -37,18 +37,19 @@ std::vector<std::string> ChainFields(const Memo& memo);
 std::string SixDecimals(double value);
 
 // A FourCC: four printable ASCII characters as they stand (a trailing blank
-// too); any other value as the number it is, "0x00000001".
+// too: "DIB "); any other value as the number it is, "0x00000001".
 std::string FourCcText(const uint8_t (&fourcc)[4]);
 
-// The video's FourCC as FourCcText gives it; empty when there is none.
-std::string VideoCodecText(const avimemo::MovieFacts& facts);
+// The same for the report, whose line should not end in a blank: a FourCC's
+// trailing blanks, the padding of a shorter name, are dropped ("DIB").
+std::string FourCcLine(const uint8_t (&fourcc)[4]);
 
-// An INFO text, decoded as the artist is (UTF-8 when valid, else ISO 8859-1,
-// trailing NULs dropped).  When only a prefix was read, a character that the
-// cap cut in two is dropped rather than turning the text into ISO 8859-1.
+// An INFO text in UTF-8 (facts/info_text.h: UTF-8 when valid, else
+// Windows-1252; trailing NULs dropped; a character the cut of a text read
+// short of its size splits is dropped).
 std::string InfoText(const avimemo::InfoTag& tag);
 
-// The movie's INFO tag of that name, or nullptr.
-const avimemo::InfoTag* FindInfo(const avimemo::MovieFacts& facts, const char* tag);
+// The movie's artist, decoded as an INFO text.
+std::string ArtistText(const MovieReading& movie);
 
 }  // namespace avimemo

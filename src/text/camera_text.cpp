@@ -1,6 +1,7 @@
 #include "text/camera_text.h"
 
 #include "api/avimemo.h"
+#include "facts/info_text.h"
 #include "text/codec.h"
 #include "text/iso2022jp.h"
 #include "text/utf8.h"
@@ -70,9 +71,6 @@ DecodedText DecodeCameraText(const std::string& bytes, int16_t charCode,
   return result;
 }
 
-std::string DecodeUntaggedText(const std::string& bytes) {
-  std::string trimmed = WithoutTrailingNuls(bytes);
-  return IsValidUtf8(trimmed) ? trimmed : Latin1ToUtf8(trimmed);
-}
+std::string DecodeUntaggedText(const std::string& bytes) { return InfoTextToUtf8(bytes, false); }
 
 }  // namespace avimemo

@@ -21,8 +21,9 @@ struct DecodedText {
 DecodedText DecodeCameraText(const std::string& bytes, int16_t charCode,
                              bool keepTrailingNuls = false);
 
-// A text that names no character code (date, artist): UTF-8 when it is valid
-// UTF-8, else ISO 8859-1.  Trailing NULs dropped as above.
+// A text that names no character code (the date, the artist, INFO texts):
+// UTF-8 when it is valid UTF-8, else Windows-1252 (facts/info_text.h).
+// Trailing NULs dropped as above.
 std::string DecodeUntaggedText(const std::string& bytes);
 
 // "ASCII", "JIS", "UNICODE", "S-JIS", "8859-1" or "other".

@@ -20,7 +20,7 @@ import unittest
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import movies as m  # noqa: E402
 
-TOOL = LIBRARY = SOURCE = None
+TOOL = LIBRARY = SOURCE = DUMP_FIXTURES = None
 MOVIES = {}  # name: bytes, from dump_fixtures --tool
 
 
@@ -102,7 +102,9 @@ class SampleMovie(TempDirTest):
                                      "SampleRate", "BitsPerSample", "AudioStreams", "Title",
                                      "Comment", "DateCreated", "Software", "Copyright", "Genre",
                                      "ArchivalLocation", "Field1", "Field2", "Field3", "Warning",
-                                     "Error"])
+                                     "Error", "VideoCodecName", "BitDepth", "VideoBitrate",
+                                     "DisplayAspectRatio", "AudioCodecName", "Encoding",
+                                     "AvgBytesPerSec", "InfoCut"])
         self.assertEqual(row["DateTimeOriginal"], "2011-05-14T09:30:00")
         self.assertAlmostEqual(float(row["GPSLatitude"]), 35.65866667, places=7)
         self.assertEqual(row["Error"], "")
@@ -336,7 +338,10 @@ class CharacterCodes(TempDirTest):
                     self.assertEqual(bad, [])
         _, out, _ = run(path)
         self.assertIn("\\x1b", out)
-        self.assertIn("\\u0085", out)
+        # The date and artist texts are Windows-1252: 0x85 is an ellipsis,
+        # and a byte it leaves undefined a C1 control, escaped.
+        self.assertIn("\u2026", out)
+        self.assertIn("\\u0081", out)
 
 
 class DateForms(TempDirTest):
@@ -579,7 +584,7 @@ def configure():
     """Takes the places of the tool, the library, dump_fixtures and the
     source tree from the command line, for this module and the suites that
     import it; returns the arguments left for unittest."""
-    global TOOL, LIBRARY, SOURCE
+    global TOOL, LIBRARY, SOURCE, DUMP_FIXTURES
     parser = argparse.ArgumentParser()
     parser.add_argument("--tool", required=True)
     parser.add_argument("--library", required=True)
@@ -588,7 +593,8 @@ def configure():
     args, rest = parser.parse_known_args()
     TOOL, LIBRARY, SOURCE = (os.path.abspath(args.tool), os.path.abspath(args.library),
                              os.path.abspath(args.source))
-    MOVIES.update(m.load(os.path.abspath(args.dump_fixtures)))
+    DUMP_FIXTURES = os.path.abspath(args.dump_fixtures)
+    MOVIES.update(m.load(DUMP_FIXTURES))
     return rest
 
 

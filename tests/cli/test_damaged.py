@@ -115,6 +115,10 @@ class CutAndResized(base.TempDirTest):
             ("RIFF size not set", with_riff_size(camera, 0xFFFFFFFF),
              "RIFF size not set (0xFFFFFFFF: written as a stream?); read to the end of the file "
              "at byte %d" % size),
+            ("made to its length, never finished",
+             with_riff_size(camera + bytes(1000), size - 8 + 1000),
+             "zeros from byte %d where a chunk should begin, of %d bytes (made beforehand and "
+             "never finished?)" % (size, size + 1000)),
             ("bytes after the RIFF body", camera + b"\x01" * 100,
              "bytes after the RIFF body, from byte %d to the end at byte %d, were not read "
              "(RIFF size too small?)" % (size, size + 100)),
@@ -278,12 +282,17 @@ class ExitStatusAndSummary(base.TempDirTest):
     def test_warnings_count_apart_and_fail_only_with_strict(self):
         good = self.movie("a.avi", "full_0000")
         cut = self.movie("b.avi", base.MOVIES["camera"][:30000])
-        for args, code in (([], 0), (["--strict"], 1)):
+        missing = os.path.join(self.dir, "missing.avi")
+        for args, code, err in (
+                ([], 0, "avimemo: 1 file read with warnings\n"),
+                (["--strict"], 1, "avimemo: 1 file read with warnings\n"),
+                # -q: no sum; an input that could not be read still says why.
+                (["-q", "--strict"], 1, ""),
+                (["-q", missing], 1, "avimemo: %s: no such file\n" % missing)):
             with self.subTest(args=args):
                 p = subprocess.run([base.TOOL, "--json", *args, good, cut],
                                    stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=60)
-                self.assertEqual((p.returncode, p.stderr.decode()),
-                                 (code, "avimemo: 1 file read with warnings\n"))
+                self.assertEqual((p.returncode, p.stderr.decode()), (code, err))
 
     def test_a_folder_that_cannot_be_read_is_counted_apart(self):
         self.movie("a.avi", "full_0000")

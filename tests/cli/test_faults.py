@@ -49,7 +49,8 @@ def unread(fmt, record):
     if fmt == "--json":
         o = json.loads(record)
         return set(o) == {"SourceFile", "Error"} and o["Error"] == "out of memory"
-    return record.endswith(",out of memory")
+    # The columns after Error are empty in its row.
+    return record.rstrip(",").endswith(",out of memory")
 
 
 def check(label, fmt, want, got):

@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
-"""File lists (-@ FILE, -@ -, -0) and JSON lines (--jsonl) through the
-tool's binary: one array and one CSV header over a list of 10,000 paths,
-the list's paths where -@ stands among the PATHs, a list that cannot be
-read, the lines equal to the array's objects byte for byte, and each line
-on a pipe before the next path of the list has been sent.
+"""File lists (-@ FILE, -@ -, -0), JSON lines (--jsonl) and a movie on
+standard input (-) through the tool's binary: one array and one CSV header
+over a list of 10,000 paths, the list's paths where -@ stands among the
+PATHs, a list that cannot be read, the lines equal to the array's objects
+byte for byte, each line on a pipe before the next path of the list has
+been sent, and a movie from a pipe read as from its file in bounded memory.
 
     test_lists.py --tool build/tools/cli/avimemo --library build/libavimemo.so
                   --dump-fixtures build/tests/dump_fixtures --source .
@@ -130,6 +131,101 @@ class Lists(base.TempDirTest):
         self.assertEqual([o["SourceFile"] for o in objs[1:]], [movie])
         self.assertEqual(err, "avimemo: -: %s\navimemo: 1 list could not be read to its end\n"
                          % reason)
+
+
+def sample():
+    with open(os.path.join(base.SOURCE, "samples", "sample.avi"), "rb") as f:
+        return f.read()
+
+
+# Runs the command of its arguments and gives its exit status, then writes
+# the command's largest resident size on standard error's last line.  A
+# process of its own, small: a child's largest size counts the pages of the
+# process it was forked from, here this one's and not the test's.
+MEASURED = """import resource, subprocess, sys
+code = subprocess.call(sys.argv[1:])
+print(resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss * 1024, file=sys.stderr)
+sys.exit(code)"""
+
+
+def piped(path, *args, cwd=None):
+    """The tool's exit status, output and error with the file at path sent
+    through a pipe to its standard input, and its largest resident size in
+    bytes."""
+    with open(path, "rb") as movie:
+        cat = subprocess.Popen(["cat"], stdin=movie, stdout=subprocess.PIPE)
+        tool = subprocess.run([sys.executable, "-c", MEASURED, base.TOOL, *args], stdin=cat.stdout,
+                              stdout=subprocess.PIPE, stderr=subprocess.PIPE, cwd=cwd, timeout=300)
+        cat.stdout.close()
+        cat.wait()
+    err = tool.stderr.decode("utf-8")
+    last = err.rstrip("\n").rfind("\n") + 1
+    return tool.returncode, tool.stdout.decode("utf-8"), err[:last], int(err[last:])
+
+
+class MovieOnStandardInput(base.TempDirTest):
+    def test_a_movie_reads_as_from_its_file(self):
+        camera = base.MOVIES["camera"]
+        movies = {name: self.movie(name + ".avi", name)
+                  for name in ("full_0000", "memo_chains", "camera", "opendml")}
+        movies["cut"] = self.movie("cut.avi", camera[:len(camera) * 2 // 3])
+        movies["pipe"] = os.path.join(base.SOURCE, "tests", "fixtures", "facts", "cases",
+                                      "pipe_raw.avi")
+        # 3 MiB of frames to pass over, beyond what the reading holds.
+        movies["large"] = base.m.grown(sample(), os.path.join(self.dir, "large.avi"), 3 << 20)
+        for name, path in movies.items():
+            for args in (["--json"], [], ["--csv"], ["--jsonl", "--raw"]):
+                with self.subTest(name=name, args=args):
+                    code, out, err, _ = piped(path, *args, "-")
+                    want = run(*args, path)
+                    self.assertEqual((code, err), want[0:3:2])
+                    self.assertEqual(out, want[1].replace(path, "-"))
+
+    def test_in_bounded_memory(self):
+        # A movie of 256 MiB costs what one of 1 MiB costs.
+        resident = {}
+        for size in (1 << 20, 256 << 20):
+            path = base.m.grown(sample(), os.path.join(self.dir, "%d.avi" % size), size)
+            code, out, _, resident[size] = piped(path, "--json", "-")
+            self.assertEqual(code, 0)
+            self.assertEqual(json.loads(out)[0]["Artist"], "Ada Lindqvist")
+            os.remove(path)
+        self.assertLess(resident[256 << 20], resident[1 << 20] + (8 << 20))
+
+    def test_dash_is_standard_input_and_dot_slash_dash_a_file(self):
+        self.movie("-", "full_0001")
+        other = self.movie("other.avi", "full_0002")
+        code, out, err, _ = piped(other, "--json", "./-", "-", cwd=self.dir)
+        self.assertEqual((code, err), (0, ""))
+        objs = json.loads(out)
+        self.assertEqual([(o["SourceFile"], o["Artist"]) for o in objs],
+                         [("./-", "Ada 1"), ("-", "Ada 2")])
+        # A list's "-" is a file of that name, as every line of a list is.
+        code, out, _ = run("--json", "-@", "-", stdin=b"-\n")
+        self.assertEqual(code, 1)
+        self.assertEqual(json.loads(out)[0]["Error"], "no such file")
+
+    def test_standard_input_is_read_once(self):
+        for args, reason in ((["-", "-"], "'-' is given twice"),
+                             (["-", "-@", "-"], "'-' and '-@ -' are both given"),
+                             (["-@", "-", "--", "-"], "'-' and '-@ -' are both given")):
+            with self.subTest(args):
+                self.assertEqual(run(*args), (2, "", "avimemo: %s: standard input can be read "
+                                 "once (a file named - is ./-)\nTry 'avimemo --help' for more "
+                                 "information.\n" % reason))
+        self.assertEqual(run("--json", "-"), (1, '[\n{\n  "SourceFile": "-",\n  "Error": '
+                                              '"not an AVI movie (too short)"\n}\n]\n',
+                                              "avimemo: -: not an AVI movie (too short)\n"
+                                              "avimemo: 1 file could not be read\n"))
+        # A terminal holds no movie: no wait for one to be typed.
+        leader, follower = os.openpty()
+        try:
+            p = subprocess.run([base.TOOL, "-q", "-"], stdin=follower, stdout=subprocess.PIPE,
+                               stderr=subprocess.PIPE, timeout=60)
+        finally:
+            os.close(leader)
+            os.close(follower)
+        self.assertEqual((p.returncode, p.stderr), (1, b"avimemo: -: is a terminal, not a movie\n"))
 
 
 class JsonLines(base.TempDirTest):

@@ -2,9 +2,9 @@
 """avimemo.exe under Wine gives what the native tool gives: the sample movie
 in the readable report, and in JSON the sample with movies whose texts use
 every character code (the Win32 conversion functions against iconv) and a
-broken one.  Windows paths are printed as they are, one backslash each, and
-names outside the ANSI code page open (the tool opens each movie by its wide
-name).
+broken one, and the sample on standard input.  Windows paths are printed as
+they are, one backslash each, and names outside the ANSI code page open (the
+tool opens each movie by its wide name).
 
     wine_check.py --exe build-win32/avimemo.exe --tool build/tools/cli/avimemo
                   --dump-fixtures build/tests/dump_fixtures
@@ -30,10 +30,11 @@ def native(tool, *args):
     return p.returncode, p.stdout.decode("utf-8")
 
 
-def under_wine(a, *args, stderr=False):
-    p = subprocess.run(["bash", a.wine_run, "run", a.prefix, a.exe, *args],
+def under_wine(a, *args, stderr=False, stdin=None):
+    env = dict(os.environ, AVIMEMO_WINE_STDIN="1") if stdin is not None else None
+    p = subprocess.run(["bash", a.wine_run, "run", a.prefix, a.exe, *args], input=stdin,
                        stdout=subprocess.PIPE, stderr=subprocess.PIPE if stderr else None,
-                       timeout=240)
+                       timeout=240, env=env)
     lines = p.stdout.decode("utf-8").splitlines(keepends=True)
     # wine_run.sh adds one line of its own about the run.
     if lines and lines[-1].startswith("(") and "under wine" in lines[-1]:
@@ -124,6 +125,15 @@ def main():
         if got != want:
             failures += 1
             print("report of the sample differs:\n--- native\n%s--- wine\n%s" % (want[1], got[1]))
+
+        # The sample on standard input, a pipe: read in binary mode, or its
+        # first 0x1A byte would end it.
+        with open(sample, "rb") as f:
+            got = under_wine(a, "-", stdin=f.read())
+        if got != want:
+            failures += 1
+            print("report of the sample on standard input differs:\n--- native\n%s--- wine\n%s"
+                  % (want[1], got[1]))
 
         want_code, want_out = native(a.tool, "--json", *files)
         got_code, got_out = under_wine(a, "--json", *files)

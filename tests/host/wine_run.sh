@@ -7,7 +7,9 @@
 #                                         fixture movies (DUMP_FIXTURES --host)
 #                                         and their expectations
 #   wine_run.sh run PREFIX EXE ARGS...    run EXE; absolute paths among ARGS
-#                                         are handed over as Z: paths
+#                                         are handed over as Z: paths; its
+#                                         standard input is /dev/null, or
+#                                         this one's with AVIMEMO_WINE_STDIN=1
 #   wine_run.sh finish PREFIX             stop the prefix's Wine server
 set -euo pipefail
 
@@ -77,7 +79,13 @@ run() {
     if [[ $arg == /* ]]; then args+=("Z:$arg"); else args+=("$arg"); fi
   done
   start=$(now_ms)
-  wine "$exe" "${args[@]}" </dev/null || code=$?
+  # Standard input is /dev/null, but for a run that pipes a movie in
+  # (AVIMEMO_WINE_STDIN=1).
+  if [[ ${AVIMEMO_WINE_STDIN:-0} == 1 ]]; then
+    wine "$exe" "${args[@]}" || code=$?
+  else
+    wine "$exe" "${args[@]}" </dev/null || code=$?
+  fi
   end=$(now_ms)
   echo "($(basename "$exe") ran $((end - start)) ms under wine, exit code $code)"
   return "$code"

@@ -66,9 +66,11 @@ def test_shooting_info(raw_objects):
             assert info.latitude == (0,) * 6 and info.latitude_ref == ""
         artist = raw(obj["ArtistHex"])[:14].rstrip(b"\0")
         # Where the export's walk reads no artist, the movie's may stand
-        # where only the reading looks (an INFO list inside the header list).
-        assert info.artist == artist or (info.artist == b"" and obj["Info"] and
-                                         "IART" in obj["Info"]), path
+        # where only the reading looks (an INFO list inside the header list,
+        # or one after the first).
+        lists = [obj["Info"] or {}] + [later["Info"] for later in obj["LaterInfo"] or []]
+        assert info.artist == artist or (info.artist == b"" and
+                                         any("IART" in texts for texts in lists)), path
     assert dated > 20
 
 

@@ -85,6 +85,7 @@ def test_the_typed_dicts_name_the_members_the_tool_writes(tool, tool_movies, com
     check(avimemo.movie.MemoItem, [i for m in memos for i in m["Items"]])
     check(avimemo.movie.MemoChain, [c for m in memos for c in m["Chains"]])
     check(avimemo.movie.AudioStream, [a for m in movies for a in m.get("AudioStreams") or []])
+    check(avimemo.movie.InfoList, [i for m in movies for i in m.get("LaterInfo") or []])
 
 
 @pytest.mark.parametrize("make, error, reason", [

@@ -229,6 +229,15 @@ void AddTextMovies(const Add& add) {
                                      PaddedChunk("ICMT", Str("caf\xe9")),
                                      PaddedChunk("INAM", Raw(title))})}),
            List("movi", {Chunk("00dc", Fill(8))})}));
+  // Two INFO lists: the artist in the second, beside a text longer than
+  // what is read of one; a Windows-1252 comment in the first.
+  add("info_later_lists",
+      Avi({Hdrl({Avih(header)}),
+           Info({PaddedChunk("INAM", Str("Harbour")),
+                 PaddedChunk("ICMT", Str("\x93quoted\x94 at 5 \x80"))}),
+           Info({PaddedChunk("IART", Str("Ada Lindqvist")),
+                 PaddedChunk("ISBJ", Raw(std::string(5000, 's')))}),
+           List("movi", {Chunk("00dc", Fill(8))})}));
 }
 
 void AddDateAndPositionMovies(const Add& add) {

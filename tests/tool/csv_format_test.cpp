@@ -87,8 +87,10 @@ TEST(CsvFormat, PutsEachValueInItsColumnTheFieldsInCellsAndOnlyPathAndErrorForUn
   unread.ok = false;
   unread.error = "not an AVI movie";
 
-  // None of these has a header list: the movie's facts are empty cells.
+  // None of these has a header list: the movie's facts are empty cells, and
+  // so are the columns after Error.
   const std::string kNoFacts(19, ',');
+  const std::string kNoLaterColumns(8, ',');
 
   FormatOptions options;
   options.fieldColumns = 3;
@@ -98,16 +100,20 @@ TEST(CsvFormat, PutsEachValueInItsColumnTheFieldsInCellsAndOnlyPathAndErrorForUn
       "UserCommentCharCode,MemoText1,MemoText2,MemoCharCode,MemoItemsNotInFile,"
       "Duration,FrameRate,FrameCount,ImageWidth,ImageHeight,VideoCodec,Compression,AudioCodec,"
       "NumChannels,SampleRate,BitsPerSample,AudioStreams,Title,Comment,DateCreated,Software,"
-      "Copyright,Genre,ArchivalLocation,Field1,Field2,Field3,Warning,Error\n",
+      "Copyright,Genre,ArchivalLocation,Field1,Field2,Field3,Warning,Error,VideoCodecName,"
+      "BitDepth,VideoBitrate,DisplayAspectRatio,AudioCodecName,Encoding,AvgBytesPerSec,"
+      "InfoCut\n",
       csv->Begin());
   EXPECT_EQ(
       "dir/a b.avi,2011-05-14T09:30:00,2011:05:14 09:30:00,Ada Lindqvist,35.65866667,"
       "-139.74541667,\"Harbour, dawn\",ASCII,Survey point 7,\" wind NE\",ASCII,1," +
-          kNoFacts + "4901234567894,\"LOT,1\",,file ends inside a chunk at byte 900 (cut short?),\n",
+          kNoFacts + "4901234567894,\"LOT,1\",,file ends inside a chunk at byte 900 (cut short?)," +
+          kNoLaterColumns + "\n",
       Row(*csv, full));
-  EXPECT_EQ("late.avi,,2011:05:14 24:00:00,,,,,,,,," + kNoFacts + ",,,,,\n",
+  EXPECT_EQ("late.avi,,2011:05:14 24:00:00,,,,,,,,," + kNoFacts + ",,,,," + kNoLaterColumns + "\n",
             Row(*csv, noRealDate));
-  EXPECT_EQ("broken.avi,,,,,,,,,,," + kNoFacts + ",,,,,not an AVI movie\n", Row(*csv, unread));
+  EXPECT_EQ("broken.avi,,,,,,,,,,," + kNoFacts + ",,,,,not an AVI movie" + kNoLaterColumns + "\n",
+            Row(*csv, unread));
   EXPECT_EQ("", csv->End(true));
 
   // --raw adds the bytes in hex after the fields; --bom a byte-order mark.
@@ -120,11 +126,12 @@ TEST(CsvFormat, PutsEachValueInItsColumnTheFieldsInCellsAndOnlyPathAndErrorForUn
       "Duration,FrameRate,FrameCount,ImageWidth,ImageHeight,VideoCodec,Compression,AudioCodec,"
       "NumChannels,SampleRate,BitsPerSample,AudioStreams,Title,Comment,DateCreated,Software,"
       "Copyright,Genre,ArchivalLocation,Field1,DateTimeTextHex,ArtistHex,UserCommentHex,MemoText1Hex,MemoText2Hex,Field1Hex,"
-      "Warning,Error\n",
+      "Warning,Error,VideoCodecName,BitDepth,VideoBitrate,DisplayAspectRatio,AudioCodecName,"
+      "Encoding,AvgBytesPerSec,InfoCut\n",
       csv->Begin());
   EXPECT_EQ(
       "late.avi,,2011:05:14 24:00:00,,,,,,,,," + kNoFacts + ",,"
-      "32 30 31 31 3a 30 35 3a 31 34 20 32 34 3a 30 30 3a 30 30,,,,,,,\n",
+      "32 30 31 31 3a 30 35 3a 31 34 20 32 34 3a 30 30 3a 30 30,,,,,,," + kNoLaterColumns + "\n",
       Row(*csv, noRealDate));
   // A movie with more fields than the columns (it changed after they were
   // counted) keeps the first ones and says so.

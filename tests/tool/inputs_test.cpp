@@ -95,6 +95,14 @@ TEST_F(Tree, NamedPathsComeAsTheyAreWithAReasonForWhatIsNoFile) {
             (std::vector<std::string>{"x.txt", "missing.avi", "pipe.avi: is a pipe, not a file",
                                       "/dev/null: is a device, not a file"}));
   EXPECT_TRUE(InputWalk({root_}, {"avi"}, false).AnyFolder());
+  // "-" is standard input, never looked at as a path; "./-" is a file.
+  InputWalk dash({"-", "./-"}, {"avi"}, false);
+  Input first, second;
+  ASSERT_TRUE(dash.Next(first) && dash.Next(second));
+  EXPECT_TRUE(first.standardInput);
+  EXPECT_EQ("-", first.path);
+  EXPECT_EQ("", first.error);
+  EXPECT_FALSE(second.standardInput);
   EXPECT_FALSE(InputWalk({root_ + "/x.txt", root_ + "/missing.avi"}, {"avi"}, false).AnyFolder());
 }
 

@@ -60,7 +60,8 @@ TEST(ParseOptions, TakesOptionsAsGetoptDoesAndRefusesWhatIsNoneOrLacksItsValue) 
       {{"--jobs=1024", "d"}, "j1024 ext=avi paths=d"},
       {{"-j", "2", "-j", "3", "d"}, "j3 ext=avi paths=d"},
       {{"--recursive", "--quiet", "--strict", "d"}, "r q strict ext=avi paths=d"},
-      // Options and paths in any order; "--" ends the options, "-" is a path.
+      // Options and paths in any order; "--" ends the options, "-" is a path
+      // (standard input's).
       {{"d", "-r", "e"}, "r ext=avi paths=d|e"},
       {{"--", "-r", "--json"}, "ext=avi paths=-r|--json"},
       {{"-", "-q"}, "q ext=avi paths=-"},
@@ -102,6 +103,10 @@ TEST(ParseOptions, TakesOptionsAsGetoptDoesAndRefusesWhatIsNoneOrLacksItsValue) 
       {{"-@"}, "error: option '-@' needs a value"},
       {{"-@", "-", "-@", "-"}, "error: '-@ -': standard input can be read as a list only once"},
       {{"-0", "d"}, "error: '-0' is for the lists of -@, and none is given"},
+      // Standard input holds one movie or one list.
+      {{"-", "d", "-"}, "error: '-' is given twice: standard input can be read once (a file named - is ./-)"},
+      {{"-", "-@", "-"}, "error: '-' and '-@ -' are both given: standard input can be read once (a file named - is ./-)"},
+      {{"./-", "-@", "-"}, "ext=avi paths=./- @1:-"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.args));

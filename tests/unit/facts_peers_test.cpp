@@ -35,7 +35,8 @@ struct Case {
 
 std::vector<Case> Cases() {
   std::vector<Case> cases;
-  for (const char* name : {"audio_only", "extensible_audio", "mp3_audio", "pipe_raw", "raw_video"})
+  for (const char* name :
+       {"audio_only", "extensible_audio", "mp3_audio", "pipe_raw", "raw_video", "sixteen_audio"})
     cases.push_back({name, riffkit::ReadFile(kCases + "/" + name + ".avi"), Json()});
   for (avimemo_test::NamedFixture& f : avimemo_test::FactsFixtures(kCases))
     cases.push_back({f.name, std::move(f.bytes), Json()});

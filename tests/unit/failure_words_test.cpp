@@ -87,7 +87,7 @@ TEST(LaterPartsWarning, WholeRiffChunksAfterTheFirstBodyAreNoDamage) {
       std::memcpy(out, file.data() + at, got);
       return static_cast<uint32_t>(got);
     };
-    EXPECT_EQ(c.warning, LaterPartsWarning(body.size(), c.odd, file.size(), read));
+    EXPECT_EQ(c.warning, LaterPartsWarning(body.size(), c.odd, [&file] { return file.size(); }, read));
   }
 }
 

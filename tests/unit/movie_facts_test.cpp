@@ -366,6 +366,7 @@ struct Counted {
   avimemo::FrameSource source;
   bool duration;
   double seconds;
+  avimemo::LengthFault fault;  // why the stream header's length gave way
 };
 
 Counted CountOf(const MovieFacts& f) {
@@ -373,6 +374,7 @@ Counted CountOf(const MovieFacts& f) {
   c.frames = avimemo::FrameCount(f, c.count);
   c.source = avimemo::FrameCountSource(f);
   c.duration = avimemo::Duration(f, c.seconds);
+  c.fault = avimemo::VideoLengthFault(f);
   return c;
 }
 
@@ -381,6 +383,7 @@ Counted CountOf(const MovieFacts& f) {
 // for a length of 0 the main header's.
 TEST(MovieFacts, AnUnusableStreamLengthGivesWayToTheIndexOrToNothing) {
   using S = avimemo::FrameSource;
+  using L = avimemo::LengthFault;
   const Bytes index = Index({"00dc", "01wb"}, 40, 10);
   const Bytes audio = Audio(0x0001, 1, 8000, 16);
   struct Case {
@@ -390,25 +393,25 @@ TEST(MovieFacts, AnUnusableStreamLengthGivesWayToTheIndexOrToNothing) {
   } cases[] = {
       {"a length as written", Avi({List("hdrl", {MainHeader(40000, 0, 32, 24), Video(1, 25, 40), audio}),
                                    Movi(), index}),
-       {true, 40, S::kStreamHeader, true, 1.6}},
+       {true, 40, S::kStreamHeader, true, 1.6, L::kNone}},
       {"ffmpeg's placeholder, idx1 there",
        Avi({List("hdrl", {MainHeader(40000, 0, 32, 24), Video(1, 25, 0x40000000), audio}), Movi(), index}),
-       {true, 40, S::kIndex, true, 1.6}},
+       {true, 40, S::kIndex, true, 1.6, L::kPlaceholder}},
       {"0xFFFFFFFF, no idx1",
        Avi({List("hdrl", {MainHeader(40000, 40, 32, 24), Video(1, 25, 0xFFFFFFFF)}), Movi()}),
-       {false, 0, S::kNone, false, 0}},
+       {false, 0, S::kNone, false, 0, L::kPlaceholder}},
       // 1,000 frames need 8,000 bytes at least: the file has fewer.
       {"more than the file holds, the main header agreeing",
        Avi({List("hdrl", {MainHeader(40000, 1000, 32, 24), Video(1, 25, 1000)}), Movi()}),
-       {false, 0, S::kNone, false, 0}},
+       {false, 0, S::kNone, false, 0, L::kPastTheFile}},
       {"more than the file holds, OpenDML's total there",
        Avi({List("hdrl", {MainHeader(40000, 10, 32, 24), Video(1, 25, 1000), Odml(30)}), Movi()}),
-       {true, 30, S::kOpenDml, true, 1.2}},
+       {true, 30, S::kOpenDml, true, 1.2, L::kPastTheFile}},
       {"a length of 0, idx1 there",
        Avi({List("hdrl", {MainHeader(40000, 7, 32, 24), Video(1, 25, 0)}), Movi(), index}),
-       {true, 40, S::kIndex, true, 1.6}},
+       {true, 40, S::kIndex, true, 1.6, L::kNone}},
       {"a length of 0, no idx1", Avi({List("hdrl", {MainHeader(40000, 7, 32, 24), Video(1, 25, 0)}), Movi()}),
-       {true, 7, S::kMainHeader, true, 0.28}},
+       {true, 7, S::kMainHeader, true, 0.28, L::kNone}},
       // No frames; the audio stream's duration from its 40 chunks in idx1
       // (a sample size of 0: its length counts chunks of 1 / 8000 s).
       {"audio only, its length a placeholder",
@@ -416,7 +419,7 @@ TEST(MovieFacts, AnUnusableStreamLengthGivesWayToTheIndexOrToNothing) {
                           List("strl", {StreamHeader("auds", kZeros, 1, 8000, 0x40000000),
                                         Wave(0x0001, 1, 8000, 16)})}),
             Movi(), Index({"00wb"}, 40, 10)}),
-       {false, 0, S::kNone, true, 40 / 8000.0}},
+       {false, 0, S::kNone, true, 40 / 8000.0, L::kNone}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -427,6 +430,7 @@ TEST(MovieFacts, AnUnusableStreamLengthGivesWayToTheIndexOrToNothing) {
     EXPECT_EQ(c.want.frames, got.frames);
     EXPECT_EQ(c.want.count, got.count);
     EXPECT_EQ(c.want.source, got.source);
+    EXPECT_EQ(c.want.fault, got.fault);
     ASSERT_EQ(c.want.duration, got.duration);
     if (c.want.duration) {
       EXPECT_DOUBLE_EQ(c.want.seconds, got.seconds);

@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "batch/standard_input.h"
 #include "batch/worker_pool.h"
 #include "record/movie_values.h"
 #include "platform/long_path.h"
@@ -18,6 +19,11 @@ class FieldCount : public PoolJob {
     if (!input.error.empty()) return;
     for (;;) {
       try {
+        if (input.standardInput) {
+          // Read here once; the batch's pass takes the reading kept.
+          outcome.count = BarcodeFieldCount(StandardInput().Reading(state.Reader()));
+          break;
+        }
         // Opened as the reading opens it, so that a path deeper than one
         // open reaches counts its fields too.
         LongPathFile file(input.path);

@@ -18,8 +18,9 @@ size_t BarcodeFieldCount(const MovieReading& movie);
 // alone, on the batch's worker pool, before the header row is written, so
 // that the rows can still be written as each movie is read and nothing but
 // a count is kept of any movie.  Paths that are no regular file count 0 and
-// are not opened.  False when the walk ran out of memory: not every input
-// was counted.
+// are not opened; standard input ("-") is read here, once, and its reading
+// kept for the batch (batch/standard_input.h).  False when the walk ran out
+// of memory: not every input was counted.
 bool MostBarcodeFields(InputWalk& walk, unsigned jobs, size_t& most);
 
 }  // namespace avimemo_cli

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "batch/standard_input.h"
 #include "reading/failure_words.h"
 
 namespace avimemo_cli {
@@ -29,7 +30,7 @@ InputWalk::InputWalk(const std::vector<std::string>& paths,
                      std::vector<ListSource> lists)
     : lists_(std::move(lists)), extensions_(extensions), recursive_(recursive) {
   for (const std::string& path : paths) {
-    named_.push_back(Look(path));
+    named_.push_back(path == kStandardInput ? Named{path, false, "", false, true} : Look(path));
     anyFolder_ = anyFolder_ || named_.back().folder;
   }
 }
@@ -80,7 +81,7 @@ bool InputWalk::Next(Input& input) {
       Named n;
       if (!NextNamed(n)) return false;
       if (!n.folder) {
-        input = {n.path, n.reason, false, n.list};
+        input = {n.path, n.reason, false, n.list, n.standardInput};
         return true;
       }
       if (EnterFolder(n.path, n.path, input)) return true;

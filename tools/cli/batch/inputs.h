@@ -16,6 +16,7 @@ struct Input {
   std::string error;  // set when the input is known to be unreadable already
   bool folder = false;  // the error is a folder's, not a file's
   bool list = false;    // the error is a list's (-@): it could not be read on
+  bool standardInput = false;  // the PATH "-" (batch/standard_input.h)
 };
 
 // A list of paths (-@) among the PATHs: its paths come after the first `at`
@@ -26,7 +27,8 @@ struct ListSource {
   std::shared_ptr<const HeldList> held;  // or read whole before: by any number of walks
 };
 
-// Each PATH in order: a file is taken as it is, whatever its name; a folder
+// Each PATH in order: "-" is standard input (a list's "-" is a file of that
+// name); a file is taken as it is, whatever its name; a folder
 // gives its regular files whose names end in "." and one of the extensions
 // (ASCII letters in any case), in byte order of their names, and with
 // recursive its subfolders' files too, each subfolder where its name falls in
@@ -64,6 +66,7 @@ class InputWalk {
     bool folder;
     std::string reason;
     bool list = false;  // reason is a list's
+    bool standardInput = false;
   };
 
   static Named Look(const std::string& path);

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <new>
 
+#include "batch/standard_input.h"
 #include "platform/file_handles.h"
 #include "platform/long_path.h"
 #include "reading/movie_reading.h"
@@ -58,6 +59,7 @@ void ReadInput(const Input& input, MovieReader& reader, Readers& readers, MovieR
     movie.error = input.error;
     return;
   }
+  if (input.standardInput) return StandardInput().Reading(reader);
   for (;;) {
     Shortage shortage;
     TryRead(input, reader, movie, shortage);

@@ -1,5 +1,6 @@
 #include "command/options.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
@@ -116,7 +117,7 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (onlyPaths || arg.size() < 2 || arg[0] != '-') {
-      options.paths.push_back(arg);  // "-" too: a file of that name
+      options.paths.push_back(arg);  // "-" too: standard input
       continue;
     }
     if (arg == "--") {
@@ -176,6 +177,15 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
     error = "no movie or folder given";
     return false;
   }
+  // Standard input holds one thing, read once: a movie or a list.
+  const size_t dashes = std::count(options.paths.begin(), options.paths.end(), "-");
+  const bool dashList = std::any_of(options.lists.begin(), options.lists.end(),
+                                    [](const ListArg& list) { return list.name == "-"; });
+  if (dashes > 1 || (dashes == 1 && dashList)) {
+    error = std::string(dashes > 1 ? "'-' is given twice" : "'-' and '-@ -' are both given") +
+            ": standard input can be read once (a file named - is ./-)";
+    return false;
+  }
   if (options.nulSeparated && options.lists.empty() && !options.help && !options.version) {
     error = "'-0' is for the lists of -@, and none is given";
     return false;
@@ -190,7 +200,8 @@ const char* HelpText() {
          "GPS position, user comment and the camera's memo with its barcode fields.\n"
          "\n"
          "A PATH may be a movie or a folder; a folder's regular files whose names\n"
-         "end in .avi (any case) are read, in the order of their names.\n"
+         "end in .avi (any case) are read, in the order of their names.  A PATH\n"
+         "of - reads a movie from standard input (./- names a file called -).\n"
          "\n"
          "Options (short ones may be combined: -rqj4):\n"
          "  -r, --recursive  descend into the folders' subfolders too, but for\n"
@@ -214,7 +225,7 @@ const char* HelpText() {
          "  -j, --jobs N     read N files at a time, N from 1 to 1024 (default: one\n"
          "                   per processor); the output keeps the order of the input\n"
          "  --strict         a file read with a warning counts as not read\n"
-         "  -q, --quiet      no progress line and no notes on standard error\n"
+         "  -q, --quiet      no progress line, notes or summary on standard error\n"
          "  -h, --help       show this help and exit\n"
          "  --version        show the version and exit\n"
          "  --               every later argument is a PATH\n"

@@ -285,7 +285,9 @@ int RunCommand(int argc, char** argv) {
     return kExitUsage;
   }
   if (inputs == 0) Note(options, "no matching files");
-  for (const std::string& line : summary.Lines()) std::fprintf(stderr, "%s\n", line.c_str());
+  // The sum is a note too: with -q the error lines and the exit status say it.
+  if (!options.quiet)
+    for (const std::string& line : summary.Lines()) std::fprintf(stderr, "%s\n", line.c_str());
   return summary.ExitStatus(options.strict);
 }
 

@@ -1,7 +1,9 @@
 // --csv: a header row, then one row per input: the fields' values (each
 // scalar of the field table that is a column, and the columns of the
 // fields of several values), the barcode fields one cell each, with --raw
-// the hex columns and the fields' bytes, and what went wrong.
+// the hex columns and the fields' bytes, what went wrong, and then the
+// columns added since, which stand after the others so that those keep
+// their places.
 #include <vector>
 
 #include "record/movie_fields.h"
@@ -25,16 +27,18 @@ struct Cell {
   }
 };
 
-// The table's columns, those of --raw (hex) or the others, in table order.
-std::vector<Cell> Cells(bool hex) {
+// The table's columns at that place, those of --raw (hex) or the others, in
+// table order.
+std::vector<Cell> Cells(bool hex, Csv at) {
   std::vector<Cell> cells;
   size_t count = 0;
   const MovieField* fields = MovieFields(count);
   for (size_t k = 0; k < count; ++k) {
     const MovieField& f = fields[k];
-    if (f.scalar && f.csv && f.raw == hex) cells.push_back(Cell{f.name, &f, nullptr});
+    if (f.scalar && f.csv == at && f.raw == hex) cells.push_back(Cell{f.name, &f, nullptr});
     for (size_t c = 0; c < f.columnCount; ++c)
-      if (f.columns[c].raw == hex) cells.push_back(Cell{f.columns[c].name, &f, &f.columns[c]});
+      if (f.columns[c].raw == hex && f.columns[c].at == at)
+        cells.push_back(Cell{f.columns[c].name, &f, &f.columns[c]});
   }
   return cells;
 }
@@ -47,7 +51,10 @@ void Append(std::string& row, const std::string& value, bool first = false) {
 class CsvFormat : public ReportFormat {
  public:
   explicit CsvFormat(const FormatOptions& options)
-      : options_(options), values_(Cells(false)), hex_(Cells(true)) {}
+      : options_(options),
+        values_(Cells(false, Csv::kValues)),
+        hex_(Cells(true, Csv::kValues)),
+        end_(Cells(false, Csv::kEnd)) {}
 
   std::string Begin() const override {
     std::string row = options_.bom ? "\xEF\xBB\xBF" : "";
@@ -60,6 +67,7 @@ class CsvFormat : public ReportFormat {
     }
     Append(row, "Warning");
     Append(row, "Error");
+    for (const Cell& c : end_) Append(row, c.name);
     return row + "\n";
   }
 
@@ -70,6 +78,7 @@ class CsvFormat : public ReportFormat {
     if (!movie.ok) {
       row.append(columns + 1, ',');  // and the empty warning
       Append(row, movie.error);
+      row.append(end_.size(), ',');
       row += '\n';
       return true;
     }
@@ -92,7 +101,9 @@ class CsvFormat : public ReportFormat {
         Append(row, k < fields.size() ? HexBytes(fields[k]) : "");
     }
     Append(row, warning);
-    row += ",\n";
+    row += ',';  // no error
+    for (const Cell& c : end_) Append(row, c.value(movie).text);
+    row += '\n';
     return true;
   }
 
@@ -103,7 +114,7 @@ class CsvFormat : public ReportFormat {
   }
 
   FormatOptions options_;
-  std::vector<Cell> values_, hex_;
+  std::vector<Cell> values_, hex_, end_;
 };
 
 }  // namespace

@@ -59,7 +59,10 @@ void ReadInput(const Input& input, MovieReader& reader, Readers& readers, MovieR
     movie.error = input.error;
     return;
   }
-  if (input.standardInput) return StandardInput().Reading(reader);
+  if (input.standardInput) {
+    movie = StandardInput().Reading(reader);
+    return;
+  }
   for (;;) {
     Shortage shortage;
     TryRead(input, reader, movie, shortage);

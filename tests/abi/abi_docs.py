@@ -104,7 +104,14 @@ def main():
     with open(exe + ".config", "w") as f:
         f.write('<configuration><dllmap dll="avimemo_read.dll" target="%s"/></configuration>\n'
                 % os.path.abspath(a.library))
-    run = subprocess.run(["mono", exe, listing], stdout=subprocess.PIPE, check=True, timeout=300)
+    env = dict(os.environ)
+    if "asan" in env.get("LD_PRELOAD", ""):
+        # The sanitizer run preloads its runtime, which takes the C++
+        # runtime's throw when it starts: Mono has no C++ runtime of its own,
+        # so it is preloaded too, or the library's first exception aborts.
+        env["LD_PRELOAD"] += " libstdc++.so.6"
+    run = subprocess.run(["mono", exe, listing], stdout=subprocess.PIPE, check=True, timeout=300,
+                         env=env)
     got = run.stdout.split(b"\n")[:-1]
     check("three C# lines a path", len(got), 3 * len(paths))
     for k, (path, e) in enumerate(zip(paths, expected)):

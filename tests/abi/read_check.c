@@ -250,6 +250,9 @@ static void check_threads(int threads) {
 #endif
         wrong += w[t].wrong;
     }
+    for (t = 0; t < threads; t++) free(w[t].buffer);
+    free(w);
+    free(h);
     if (started == threads && wrong == 0) {
         g_passed++;
         printf("ok   %d threads at once read %lu paths each, every line the tool's\n", threads,

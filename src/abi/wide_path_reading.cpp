@@ -75,7 +75,8 @@ void ReadWidePath(MovieReader& reader, const AvimemoReadWideChar* path, const st
   // Windows, and its UTF-8 form (with U+FFFD) would name another file.
   CFile file;
   if (path == nullptr || file.OpenWide(path) == 0) {
-    const int openError = path == nullptr ? ERROR_FILE_NOT_FOUND : static_cast<int>(::GetLastError());
+    const int openError =
+        path == nullptr ? ERROR_FILE_NOT_FOUND : static_cast<int>(::GetLastError());
     out = MovieReading();
     out.path = text;
     out.error = OpenFailure(LookAtPath(text), openError);

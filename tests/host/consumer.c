@@ -113,8 +113,9 @@ static int run(void) {
               stringLength == 5 && same(g_string, "A-113", 5),
           "GetAVIZMetaRootFileBCEx and GetAVIZMetaStringInfo read the barcode chain");
     needed = AvimemoReadJson(g_path, 0, 0);
-    check(needed > 2 && needed <= sizeof g_json && AvimemoReadJson(g_path, g_json, needed) == needed &&
-              g_json[needed - 2] == '\n' && g_json[needed - 1] == '\0' &&
+    check(needed > 2 && needed <= sizeof g_json &&
+              AvimemoReadJson(g_path, g_json, needed) == needed && g_json[needed - 2] == '\n' &&
+              g_json[needed - 1] == '\0' &&
               contains(g_json, "{\"SourceFile\":\"") &&
               contains(g_json, "\"UserComment\":\"Harbour at dawn\""),
           "AvimemoReadJson writes the movie's JSON line");

@@ -1,22 +1,26 @@
 # What `cmake --install` puts where, as a distribution lays a library out
 # (GNUInstallDirs; CMAKE_INSTALL_LIBDIR and the others may be set), and so
 # what the release packages hold (scripts/package.sh):
-#   include/avimemo.h
-#   lib/    libavimemo.so with its SONAME links, or on Windows the import
-#           libraries libavimemo.dll.a and avimemo.lib and avimemo.def;
-#           lib/pkgconfig/avimemo.pc, lib/cmake/avimemo/ (find_package)
-#   bin/    avimemo (the tool); on Windows avimemo.dll, stripped, with its
-#           debug information in avimemo.dll.debug beside it
+#   include/avimemo.h, include/avimemo_read.h
+#   lib/    libavimemo.so and libavimemo_read.so with their SONAME links, or
+#           on Windows the import libraries libavimemo.dll.a and avimemo.lib
+#           and avimemo.def, and the same of avimemo_read;
+#           lib/pkgconfig/avimemo.pc and avimemo_read.pc, lib/cmake/avimemo/
+#           (find_package(avimemo): avimemo::avimemo, avimemo::avimemo_read)
+#   bin/    avimemo (the tool); on Windows avimemo.dll and avimemo_read.dll,
+#           stripped, each with its debug information in NAME.dll.debug
+#           beside it
 #   share/doc/avimemo/   README.md, LICENSE and the manuals of docs/
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
-install(TARGETS avimemo EXPORT avimemoTargets
+install(TARGETS avimemo avimemo_read EXPORT avimemoTargets
   RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
   LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
   INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
-install(FILES ${PROJECT_SOURCE_DIR}/src/api/avimemo.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+install(FILES ${PROJECT_SOURCE_DIR}/src/api/avimemo.h ${PROJECT_SOURCE_DIR}/src/abi/avimemo_read.h
+        DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
 if(TARGET avimemo_cli)
   install(TARGETS avimemo_cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 endif()
@@ -26,23 +30,27 @@ install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 if(WIN32)
-  install(FILES ${AVIMEMO_MSVC_IMPORT_LIB} ${PROJECT_SOURCE_DIR}/src/api/avimemo.def
+  install(FILES $<TARGET_PROPERTY:avimemo,AVIMEMO_MSVC_IMPORT_LIB> ${PROJECT_SOURCE_DIR}/src/api/avimemo.def
+                $<TARGET_PROPERTY:avimemo_read,AVIMEMO_MSVC_IMPORT_LIB>
+                ${PROJECT_SOURCE_DIR}/src/abi/avimemo_read.def
           DESTINATION ${CMAKE_INSTALL_LIBDIR})
-  # The shipped DLL carries no debug information; a debugger finds it in
-  # avimemo.dll.debug through the DLL's debug link.
+  # The shipped DLLs carry no debug information; a debugger finds it in
+  # NAME.dll.debug through the DLL's debug link.
   find_program(AVIMEMO_OBJCOPY NAMES ${CMAKE_OBJCOPY} REQUIRED)
-  if(IS_ABSOLUTE "${CMAKE_INSTALL_BINDIR}")
-    set(_dll "${CMAKE_INSTALL_BINDIR}/avimemo.dll")
-  else()
-    set(_dll "\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/avimemo.dll")
-  endif()
-  install(CODE "
-    set(dll \"${_dll}\")
-    execute_process(COMMAND \"${AVIMEMO_OBJCOPY}\" --only-keep-debug \"\${dll}\" \"\${dll}.debug\"
-                    COMMAND_ERROR_IS_FATAL ANY)
-    execute_process(COMMAND \"${AVIMEMO_OBJCOPY}\" --strip-debug --strip-unneeded
-                            \"--add-gnu-debuglink=\${dll}.debug\" \"\${dll}\"
-                    COMMAND_ERROR_IS_FATAL ANY)")
+  foreach(_name avimemo avimemo_read)
+    if(IS_ABSOLUTE "${CMAKE_INSTALL_BINDIR}")
+      set(_dll "${CMAKE_INSTALL_BINDIR}/${_name}.dll")
+    else()
+      set(_dll "\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/${_name}.dll")
+    endif()
+    install(CODE "
+      set(dll \"${_dll}\")
+      execute_process(COMMAND \"${AVIMEMO_OBJCOPY}\" --only-keep-debug \"\${dll}\" \"\${dll}.debug\"
+                      COMMAND_ERROR_IS_FATAL ANY)
+      execute_process(COMMAND \"${AVIMEMO_OBJCOPY}\" --strip-debug --strip-unneeded
+                              \"--add-gnu-debuglink=\${dll}.debug\" \"\${dll}\"
+                      COMMAND_ERROR_IS_FATAL ANY)")
+  endforeach()
 endif()
 
 # The pkg-config file finds the prefix from where it lies (${pcfiledir}), so
@@ -63,8 +71,10 @@ foreach(_kind INCLUDEDIR LIBDIR)
     set(AVIMEMO_PC_${_kind} "\${prefix}/${CMAKE_INSTALL_${_kind}}")
   endif()
 endforeach()
-configure_file(${CMAKE_CURRENT_LIST_DIR}/avimemo.pc.in ${CMAKE_CURRENT_BINARY_DIR}/avimemo.pc @ONLY)
-install(FILES ${CMAKE_CURRENT_BINARY_DIR}/avimemo.pc DESTINATION ${_pc_dir})
+foreach(_pc avimemo avimemo_read)
+  configure_file(${CMAKE_CURRENT_LIST_DIR}/${_pc}.pc.in ${CMAKE_CURRENT_BINARY_DIR}/${_pc}.pc @ONLY)
+  install(FILES ${CMAKE_CURRENT_BINARY_DIR}/${_pc}.pc DESTINATION ${_pc_dir})
+endforeach()
 
 set(_cmake_dir ${CMAKE_INSTALL_LIBDIR}/cmake/avimemo)
 install(EXPORT avimemoTargets NAMESPACE avimemo:: DESTINATION ${_cmake_dir})

@@ -21,9 +21,13 @@
  *    takes it (on Windows UTF-8, or when it is no UTF-8, the ANSI code
  *    page), or UTF-16 for the function ending in W (wchar_t on Windows,
  *    where paths longer than MAX_PATH open too; uint16_t elsewhere).
+ *    On POSIX a path of PATH_MAX bytes or more is not opened ("cannot be
+ *    opened"), where the tool opens it folder by folder.
  *  - The movie is opened read-only, sharing it with other programs, and
- *    closed before the function returns; nothing is kept between calls, and
- *    the function may be called from many threads at once.
+ *    closed before the function returns.  Nothing of one call is seen by
+ *    another: what is kept between calls is the buffers of the readers that
+ *    ran (up to 16, as many as calls ran at once), freed when the library
+ *    is unloaded.  The functions may be called from many threads at once.
  *  - On Windows the functions use the standard calling convention (on x64
  *    the one convention there is) and are exported by undecorated name and
  *    by ordinal: AvimemoReadJson 1, AvimemoReadJsonW 2.  Names and ordinals
@@ -35,6 +39,7 @@
 #define AVIMEMO_READ_H
 
 #include <stddef.h>
+#include <stdint.h>
 
 #if defined(_WIN32)
 #  define AVIMEMO_READ_CALL __stdcall
@@ -55,13 +60,7 @@
 #if defined(_WIN32)
 typedef wchar_t AvimemoReadWideChar;
 #else
-#  if defined(__cplusplus) && __cplusplus >= 201103L
-#    include <cstdint>
-typedef std::uint16_t AvimemoReadWideChar;
-#  else
-#    include <stdint.h>
 typedef uint16_t AvimemoReadWideChar;
-#  endif
 #endif
 
 #ifdef __cplusplus

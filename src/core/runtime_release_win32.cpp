@@ -13,7 +13,7 @@
 // The DLL is linked with this file's entry (-e) and with --wrap for the
 // imports of CreateSemaphoreW and TlsAlloc, so that every semaphore and TLS
 // index the image makes goes through the trackers below
-// (cmake/WindowsDll.cmake).  Only the shipped DLL has this file.
+// (cmake/WindowsDll.cmake).  Only the shipped DLLs have this file.
 #if defined(_WIN32)
 
 #include <windows.h>

@@ -1,7 +1,9 @@
 /* consumer.c: the smallest program a user builds against a release package:
- * the header from include/, the library from lib/ (by CMake's find_package,
- * by pkg-config, by mingw-w64's libavimemo.dll.a or by lld-link's
- * avimemo.lib), and a few calls on the sample movie whose results it checks.
+ * the headers from include/, the libraries from lib/ (by CMake's
+ * find_package, by pkg-config, by mingw-w64's libavimemo.dll.a and
+ * libavimemo_read.dll.a or by lld-link's avimemo.lib and avimemo_read.lib),
+ * and a few calls of each library on the sample movie whose results it
+ * checks.
  *
  *   consumer MOVIE        on Linux
  *   consumer.exe          on Windows: reads sample.avi beside itself
@@ -10,6 +12,7 @@
  * on: it declares the four KERNEL32 functions it uses itself and starts at
  * consumer_start.  Prints one line per check and "N passed, M failed". */
 #include "avimemo.h"
+#include "avimemo_read.h"
 
 #if defined(_WIN32)
 #define CONSUMER_API __declspec(dllimport)
@@ -29,6 +32,7 @@ static AvimemoWideChar g_widePath[1024];
 static ShootingInfo g_info, g_infoW;
 static char g_text[AVIMEMO_COMMENT_CAP], g_block[1024], g_string[256];
 static uint32_t g_offsets[64];
+static char g_json[4096], g_jsonW[4096];
 
 static int same(const void *a, const void *b, unsigned n) {
     const unsigned char *x = (const unsigned char *)a, *y = (const unsigned char *)b;
@@ -36,6 +40,17 @@ static int same(const void *a, const void *b, unsigned n) {
     for (i = 0; i < n; i++)
         if (x[i] != y[i]) return 0;
     return 1;
+}
+
+/* Whether text holds part. */
+static int contains(const char *text, const char *part) {
+    unsigned i, k;
+    for (i = 0; text[i] != '\0'; i++) {
+        k = 0;
+        while (part[k] != '\0' && text[i + k] == part[k]) k++;
+        if (part[k] == '\0') return 1;
+    }
+    return 0;
 }
 
 static void say(const char *s) {
@@ -74,6 +89,7 @@ static int run(void) {
     int16_t code = -1;
     uint16_t first = 1, fields = 0, blockLength, index = 3, stringLength = 0;
     uint32_t length = sizeof g_block;
+    size_t needed;
 
     for (i = 0; g_path[i] != '\0'; i++) g_widePath[i] = (AvimemoWideChar)(unsigned char)g_path[i];
     g_widePath[i] = 0;
@@ -96,6 +112,16 @@ static int run(void) {
               GetAVIZMetaStringInfo(g_block, &blockLength, &index, g_string, &stringLength) == 0 &&
               stringLength == 5 && same(g_string, "A-113", 5),
           "GetAVIZMetaRootFileBCEx and GetAVIZMetaStringInfo read the barcode chain");
+    needed = AvimemoReadJson(g_path, 0, 0);
+    check(needed > 2 && needed <= sizeof g_json &&
+              AvimemoReadJson(g_path, g_json, needed) == needed && g_json[needed - 2] == '\n' &&
+              g_json[needed - 1] == '\0' &&
+              contains(g_json, "{\"SourceFile\":\"") &&
+              contains(g_json, "\"UserComment\":\"Harbour at dawn\""),
+          "AvimemoReadJson writes the movie's JSON line");
+    check(AvimemoReadJsonW(g_widePath, g_jsonW, sizeof g_jsonW) == needed &&
+              same(g_json, g_jsonW, (unsigned)needed),
+          "AvimemoReadJsonW writes the same line");
     say_number(g_passed);
     say(" passed, ");
     say_number(g_failed);

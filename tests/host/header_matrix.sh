@@ -5,20 +5,28 @@
 # 64-bit x86, on Linux (freestanding: nothing but the compiler's own headers)
 # and for Windows (mingw-w64).
 #
-#   header_matrix.sh INCLUDE_DIR
+#   header_matrix.sh INCLUDE_DIR [HEADER]     HEADER: avimemo.h (default) or
+#                                             avimemo_read.h, which has no
+#                                             layout to check
 set -euo pipefail
 
-[[ $# -eq 1 ]] || { echo "usage: $0 INCLUDE_DIR" >&2; exit 2; }
-include=$1
-[[ -f $include/avimemo.h ]] || { echo "header_matrix: no avimemo.h in $include" >&2; exit 2; }
+[[ $# -eq 1 || $# -eq 2 ]] || { echo "usage: $0 INCLUDE_DIR [HEADER]" >&2; exit 2; }
+include=$1 header=${2:-avimemo.h}
+[[ -f $include/$header ]] || { echo "header_matrix: no $header in $include" >&2; exit 2; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-printf '#include "avimemo.h"\n' >"$work/alone.c"
+printf '#include "%s"\n' "$header" >"$work/alone.c"
 # A check that must not hold: the header's checking macro has to reject it
 # in every mode (a fallback that accepts everything would pass "alone").
-printf '#include "avimemo.h"\nAVIMEMO_STATIC_ASSERT(sizeof(ShootingInfo) == 81, "wrong size");\n' \
-  >"$work/wrong.c"
+if [[ $header == avimemo.h ]]; then
+  printf '#include "avimemo.h"\nAVIMEMO_STATIC_ASSERT(sizeof(ShootingInfo) == 81, "wrong size");\n' \
+    >"$work/wrong.c"
+else
+  # What a host declares wrongly must clash with the header's declaration.
+  printf '#include "%s"\nint AvimemoReadJson(const char *path, char *buffer, size_t capacity);\n' \
+    "$header" >"$work/wrong.c"
+fi
 cp "$work/alone.c" "$work/alone.cpp"
 cp "$work/wrong.c" "$work/wrong.cpp"
 
@@ -46,7 +54,7 @@ for config in "${configs[@]}"; do
       sed 's/^/     /' <<<"$out" | head -n 20
       failed=$((failed + 1))
     elif $compiler -std=$std "${flags[@]}" "$work/wrong.$ext" >/dev/null 2>&1; then
-      echo "FAIL $name -std=$std: a layout check that does not hold compiles"
+      echo "FAIL $name -std=$std: a check that does not hold compiles"
       failed=$((failed + 1))
     else
       echo "ok   $name -std=$std"

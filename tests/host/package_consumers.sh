@@ -5,10 +5,11 @@
 #   package_consumers.sh linux PACKAGE.tar.gz SAMPLE WORK
 #     CMake's find_package(avimemo) and pkg-config; the SONAME links.
 #   package_consumers.sh win32|win64 PACKAGE.zip SAMPLE WORK WINE_PREFIX
-#     mingw-w64 with libavimemo.dll.a, and clang with lld-link and
-#     avimemo.lib (/SAFESEH on 32-bit), each run under Wine with the
-#     package's avimemo.dll beside it; the DLL's debug link and its
-#     stripped state.
+#     mingw-w64 with libavimemo.dll.a and libavimemo_read.dll.a, and clang
+#     with lld-link and avimemo.lib and avimemo_read.lib (/SAFESEH on
+#     32-bit), each run under Wine with the package's DLLs beside it; the
+#     DLLs' debug links and their stripped state.
+# consumer.c calls both libraries: avimemo and avimemo_read.
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -54,32 +55,37 @@ case "$kind" in
     tar -C "$work" -xzf "$package"
     [[ -d $pkg ]] || die "$package does not unpack to $name/"
     check_root
-    for f in bin/avimemo include/avimemo.h lib/pkgconfig/avimemo.pc \
-             lib/cmake/avimemo/avimemoConfig.cmake $docs; do
+    for f in bin/avimemo include/avimemo.h include/avimemo_read.h lib/pkgconfig/avimemo.pc \
+             lib/pkgconfig/avimemo_read.pc lib/cmake/avimemo/avimemoConfig.cmake $docs; do
       [[ -f $pkg/$f ]] || fail "the package has no $f"
     done
-    real=$(cd "$pkg/lib" && ls libavimemo.so.*.*.*)
-    soname=$(readelf -d "$pkg/lib/$real" | sed -n 's/.*(SONAME).*\[\(.*\)\]/\1/p')
-    if [[ $soname == libavimemo.so.[0-9]* && -L $pkg/lib/$soname && -L $pkg/lib/libavimemo.so ]]; then
-      ok "$real has the SONAME $soname, and both links are there"
-    else
-      fail "$real: SONAME '$soname', links: $(cd "$pkg/lib" && ls)"
-    fi
+    for lib in libavimemo libavimemo_read; do
+      real=$(cd "$pkg/lib" && ls $lib.so.*.*.*)
+      soname=$(readelf -d "$pkg/lib/$real" | sed -n 's/.*(SONAME).*\[\(.*\)\]/\1/p')
+      if [[ $soname == $lib.so.[0-9]* && -L $pkg/lib/$soname && -L $pkg/lib/$lib.so ]]; then
+        ok "$real has the SONAME $soname, and both links are there"
+      else
+        fail "$real: SONAME '$soname', links: $(cd "$pkg/lib" && ls)"
+      fi
+    done
+    soname=$(readelf -d "$pkg/lib/$(cd "$pkg/lib" && ls libavimemo.so.*.*.*)" |
+             sed -n 's/.*(SONAME).*\[\(.*\)\]/\1/p')
 
     if cmake -S "$here/consumer" -B "$work/cmake" -DCMAKE_PREFIX_PATH="$pkg" \
          >"$work/cmake.log" 2>&1 && cmake --build "$work/cmake" >>"$work/cmake.log" 2>&1; then
       ok "a CMake project builds with find_package(avimemo)"
-      needed=$(readelf -d "$work/cmake/consumer" | sed -n 's/.*(NEEDED).*\[\(libavimemo[^]]*\)\]/\1/p')
-      [[ $needed == "$soname" ]] && ok "the consumer needs $soname" ||
-        fail "the consumer needs '$needed', not $soname"
+      needed=$(readelf -d "$work/cmake/consumer" | sed -n 's/.*(NEEDED).*\[\(libavimemo[^]]*\)\]/\1/p' |
+               LC_ALL=C sort | tr '\n' ' ')
+      [[ $needed == "$soname ${soname/libavimemo/libavimemo_read} " ]] &&
+        ok "the consumer needs $needed" || fail "the consumer needs '$needed'"
       run_consumer "the find_package consumer runs" "$work/cmake/consumer" "$sample"
     else
       fail "a CMake project builds with find_package(avimemo)"
       tail -n 30 "$work/cmake.log" | sed 's/^/     /'
     fi
 
-    flags=$(PKG_CONFIG_PATH=$pkg/lib/pkgconfig pkg-config --cflags --libs avimemo) ||
-      fail "pkg-config knows avimemo"
+    flags=$(PKG_CONFIG_PATH=$pkg/lib/pkgconfig pkg-config --cflags --libs avimemo avimemo_read) ||
+      fail "pkg-config knows avimemo and avimemo_read"
     # shellcheck disable=SC2086  # the flags are words
     if cc -Wall -Wextra -Werror -o "$work/consumer-pc" "$here/consumer.c" $flags -Wl,-rpath,"$pkg/lib" \
          >"$work/pc.log" 2>&1; then
@@ -106,29 +112,34 @@ case "$kind" in
       safeseh= winearch=win64
     fi
     for f in bin/avimemo.dll bin/avimemo.dll.debug bin/avimemo.exe include/avimemo.h \
-             lib/avimemo.lib lib/libavimemo.dll.a lib/avimemo.def $docs; do
+             lib/avimemo.lib lib/libavimemo.dll.a lib/avimemo.def \
+             bin/avimemo_read.dll bin/avimemo_read.dll.debug include/avimemo_read.h \
+             lib/avimemo_read.lib lib/libavimemo_read.dll.a lib/avimemo_read.def $docs; do
       [[ -f $pkg/$f ]] || fail "the package has no $f"
     done
-    if "$triple-objdump" -h "$pkg/bin/avimemo.dll" | grep -q '\.debug_info'; then
-      fail "avimemo.dll still carries its debug information"
-    elif "$triple-objdump" -h "$pkg/bin/avimemo.dll" | grep -q '\.gnu_debuglink' &&
-         "$triple-objdump" -h "$pkg/bin/avimemo.dll.debug" | grep -q '\.debug_info'; then
-      ok "avimemo.dll is stripped; its debug information is in avimemo.dll.debug, linked"
-    else
-      fail "avimemo.dll.debug holds no debug information, or the DLL no link to it"
-    fi
+    for dll in avimemo.dll avimemo_read.dll; do
+      if "$triple-objdump" -h "$pkg/bin/$dll" | grep -q '\.debug_info'; then
+        fail "$dll still carries its debug information"
+      elif "$triple-objdump" -h "$pkg/bin/$dll" | grep -q '\.gnu_debuglink' &&
+           "$triple-objdump" -h "$pkg/bin/$dll.debug" | grep -q '\.debug_info'; then
+        ok "$dll is stripped; its debug information is in $dll.debug, linked"
+      else
+        fail "$dll.debug holds no debug information, or the DLL no link to it"
+      fi
+    done
 
     mkdir -p "$work/run"
-    cp "$pkg/bin/avimemo.dll" "$sample" "$work/run/"
+    cp "$pkg/bin/avimemo.dll" "$pkg/bin/avimemo_read.dll" "$sample" "$work/run/"
     [[ $(basename "$sample") == sample.avi ]] || cp "$sample" "$work/run/sample.avi"
 
     if "$triple-gcc" -std=c99 -Wall -Wextra -Werror -o "$work/run/consumer-mingw.exe" \
-         "$here/consumer.c" -I"$pkg/include" -L"$pkg/lib" -lavimemo >"$work/mingw.log" 2>&1; then
-      ok "mingw-w64 links a caller with libavimemo.dll.a"
+         "$here/consumer.c" -I"$pkg/include" -L"$pkg/lib" -lavimemo -lavimemo_read \
+         >"$work/mingw.log" 2>&1; then
+      ok "mingw-w64 links a caller with libavimemo.dll.a and libavimemo_read.dll.a"
       run_consumer "the mingw-w64 caller runs" env AVIMEMO_WINEARCH=$winearch \
         bash "$here/wine_run.sh" run "$prefix" "$work/run/consumer-mingw.exe"
     else
-      fail "mingw-w64 links a caller with libavimemo.dll.a"
+      fail "mingw-w64 links a caller with libavimemo.dll.a and libavimemo_read.dll.a"
       sed 's/^/     /' "$work/mingw.log"
     fi
 
@@ -141,13 +152,13 @@ case "$kind" in
        clang --target="$target" -ffreestanding -fno-builtin -O1 -Wall -Wextra -Werror \
          -I"$pkg/include" -c "$here/consumer.c" -o "$work/consumer.obj" >>"$work/msvc.log" 2>&1 &&
        lld-link /nologo /subsystem:console /entry:consumer_start /nodefaultlib $safeseh \
-         "$work/consumer.obj" "$pkg/lib/avimemo.lib" "$work/kernel32.lib" \
+         "$work/consumer.obj" "$pkg/lib/avimemo.lib" "$pkg/lib/avimemo_read.lib" "$work/kernel32.lib" \
          /out:"$work/run/consumer-msvc.exe" >>"$work/msvc.log" 2>&1; then
-      ok "lld-link links a caller with avimemo.lib${safeseh:+ under /SAFESEH}"
+      ok "lld-link links a caller with avimemo.lib and avimemo_read.lib${safeseh:+ under /SAFESEH}"
       run_consumer "the lld-link caller runs" env AVIMEMO_WINEARCH=$winearch \
         bash "$here/wine_run.sh" run "$prefix" "$work/run/consumer-msvc.exe"
     else
-      fail "lld-link links a caller with avimemo.lib"
+      fail "lld-link links a caller with avimemo.lib and avimemo_read.lib"
       sed 's/^/     /' "$work/msvc.log"
     fi
     ;;

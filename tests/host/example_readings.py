@@ -87,8 +87,9 @@ def check(movie, p, checks):
         checks.expect(movie, "date", out["date"] == date, "%r, the tool's %r" % (out["date"], date))
     artist = expected_artist(movie)
     # Where the export's walk reads no artist, the tool's may come from where
-    # only its reading looks (an INFO list inside the header list).
-    elsewhere = out["artist"] is None and "IART" in (movie.get("Info") or {})
+    # only its reading looks (an INFO list inside the header list, or a later one).
+    lists = [movie.get("Info") or {}] + [later["Info"] for later in movie.get("LaterInfo") or []]
+    elsewhere = out["artist"] is None and any("IART" in texts for texts in lists)
     checks.expect(movie, "artist", out["artist"] == artist or elsewhere,
                   "%r, the tool's %r" % (out["artist"], artist))
     for axis in ("Latitude", "Longitude"):

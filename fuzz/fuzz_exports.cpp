@@ -161,19 +161,9 @@ void MovieFacts(avimemo_fuzz::MemoryFile& file) {
 
 }  // namespace
 
-// One time in three the memo's structure is mutated (memo_mutator.h), else
-// the bytes.
-extern "C" size_t LLVMFuzzerMutate(uint8_t* data, size_t size, size_t maxSize);
 extern "C" size_t LLVMFuzzerCustomMutator(uint8_t* data, size_t size, size_t maxSize,
                                           unsigned int seed) {
-  std::mt19937 random(seed);
-  if (random() % 3 == 0) {
-    bool changed = false;
-    for (unsigned k = 1 + random() % 3; k > 0; --k)
-      changed = avimemo_fuzz::MutateMemo(data, size, random) || changed;
-    if (changed) return size;
-  }
-  return LLVMFuzzerMutate(data, size, maxSize);
+  return avimemo_fuzz::MutateMemoOrBytes(data, size, maxSize, seed);
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -148,4 +148,19 @@ inline bool MutateMemo(uint8_t* d, size_t n, std::mt19937& random) {
   }
 }
 
+// libFuzzer's own mutation of the bytes.
+extern "C" size_t LLVMFuzzerMutate(uint8_t* data, size_t size, size_t maxSize);
+
+// What a target's custom mutator does: one time in three the memo's
+// structure (one to three of MutateMemo's changes), else the bytes.
+inline size_t MutateMemoOrBytes(uint8_t* data, size_t size, size_t maxSize, unsigned int seed) {
+  std::mt19937 random(seed);
+  if (random() % 3 == 0) {
+    bool changed = false;
+    for (unsigned k = 1 + random() % 3; k > 0; --k) changed = MutateMemo(data, size, random) || changed;
+    if (changed) return size;
+  }
+  return LLVMFuzzerMutate(data, size, maxSize);
+}
+
 }  // namespace avimemo_fuzz

@@ -15,6 +15,23 @@ namespace avimemo {
 // Thrown by CFile::Seek on failure; SkipBytes is the only place that catches.
 class CFileException {};
 
+// Where a seek of offset bytes from base lands, in *to; false, and *to
+// untouched, where lseek refuses it: a position before the start, or beyond
+// limit (the largest offset the file's layer holds).  Past the end is
+// allowed.
+inline bool SeekTarget(uint64_t base, int64_t offset, uint64_t limit, uint64_t* to) {
+  if (offset < 0) {
+    const uint64_t back = static_cast<uint64_t>(-(offset + 1)) + 1;
+    if (back > base) return false;
+    *to = base - back;
+    return true;
+  }
+  const uint64_t forward = static_cast<uint64_t>(offset);
+  if (base > limit || forward > limit - base) return false;
+  *to = base + forward;
+  return true;
+}
+
 class CFile {
  public:
   enum SeekPosition { begin = 0, current = 1, end = 2 };

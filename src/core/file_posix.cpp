@@ -74,15 +74,7 @@ uint64_t CFile::Seek(int64_t offset, SeekPosition origin) {
   // off_t holds.  Past the end is allowed; a Read there delivers nothing.
   const uint64_t base = origin == begin ? 0 : origin == end ? length_ : position_;
   const uint64_t limit = static_cast<uint64_t>(std::numeric_limits<off_t>::max());
-  if (offset < 0) {
-    const uint64_t back = static_cast<uint64_t>(-(offset + 1)) + 1;
-    if (back > base) throw CFileException();
-    position_ = base - back;
-  } else {
-    const uint64_t forward = static_cast<uint64_t>(offset);
-    if (base > limit || forward > limit - base) throw CFileException();
-    position_ = base + forward;
-  }
+  if (!SeekTarget(base, offset, limit, &position_)) throw CFileException();
   return position_;
 }
 

@@ -26,23 +26,18 @@ uint64_t BufferFile::Seek(int64_t offset, SeekPosition origin) {
   if (!open_) throw CFileException();
   const uint64_t base = origin == begin ? 0 : origin == end ? bytes_.Length() : position_;
   const uint64_t limit = static_cast<uint64_t>(std::numeric_limits<int64_t>::max());
-  if (offset < 0) {
-    const uint64_t back = static_cast<uint64_t>(-(offset + 1)) + 1;
-    if (back > base) throw CFileException();
-    position_ = base - back;
-  } else {
-    const uint64_t forward = static_cast<uint64_t>(offset);
-    if (base > limit || forward > limit - base) throw CFileException();
-    if (strict_ && origin == current && forward > 0) {
-      const uint64_t length = bytes_.Length();
-      const uint64_t left = length > position_ ? length - position_ : 0;
-      if (forward > left) {
-        NoteRanOut(left == 0);
-        throw CFileException();
-      }
+  uint64_t to = 0;
+  if (!SeekTarget(base, offset, limit, &to)) throw CFileException();
+  // A strict file's skips may not pass its end.
+  if (strict_ && origin == current && offset > 0) {
+    const uint64_t length = bytes_.Length();
+    const uint64_t left = length > position_ ? length - position_ : 0;
+    if (static_cast<uint64_t>(offset) > left) {
+      NoteRanOut(left == 0);
+      throw CFileException();
     }
-    position_ = base + forward;
   }
+  position_ = to;
   return position_;
 }
 
